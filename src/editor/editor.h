@@ -1,0 +1,10 @@
+// The editor: entered by the main menu's E, returns on ESC.
+#pragma once
+
+#include "shell/program.h"
+
+namespace velkor {
+
+void RunEditor(Program& program);
+
+}  // namespace velkor

@@ -1,0 +1,20 @@
+// The --drive X=DIR[,capacity=BYTES] option shared by the window and the
+// script runner.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/drives.h"
+
+namespace host {
+
+// Parses one option value and maps the drive. Returns an error line when the
+// value is malformed or the folder is unusable.
+std::optional<std::string> ApplyDriveOption(std::string_view value, pc98::Drives& drives);
+
+// Drive A: is the current folder unless an option mapped it.
+void MapDefaultDrive(pc98::Drives& drives);
+
+}  // namespace host

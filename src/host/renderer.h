@@ -1,0 +1,27 @@
+// The renderer: the 640 x 400 picture of the machine's screen, graphics
+// through the palette with the text layer over it (glyphs of the font table,
+// reverse cells, the text cursor, the function-key row).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace host {
+
+inline constexpr int kPictureWidth = 640;
+inline constexpr int kPictureHeight = 400;
+
+// One pixel as 0x00RRGGBB.
+using Picture = std::vector<std::uint32_t>;
+
+// Composes the picture as it shows at the given frame (the text cursor
+// blinks with the frame count).
+void RenderScreen(const pc98::Machine& machine, std::uint64_t frame, Picture& picture);
+
+// Writes a picture as an 8-bit RGB PNG. False with a message on failure.
+bool WritePng(const std::string& path, const Picture& picture, int width, int height, std::string* error);
+
+}  // namespace host

@@ -1,0 +1,51 @@
+// The key-script language of the script runner, parsed into timed steps.
+//
+//   key K...      press each key in turn, release it 2 frames later
+//   press K...    hold keys down        release K...   let them go
+//   type TEXT     type the rest of the line, with SHIFT where needed
+//   wait N        let N frames pass
+//   shot FILE     write a screenshot    text FILE      write a text dump
+//   # comment
+//
+// A step that follows `wait` happens when the wait ends; a key's release
+// happens 2 frames after its press; every other step happens as soon as the
+// program waits for a key with an empty key buffer, or 600 frames after the
+// step before it at the latest.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+enum class StepKind : std::uint8_t { kPress, kRelease, kShot, kText, kNothing };
+enum class StepTrigger : std::uint8_t { kOnKeyWait, kAfterFrames };
+
+struct ScriptStep {
+  StepKind kind = StepKind::kNothing;
+  StepTrigger trigger = StepTrigger::kOnKeyWait;
+  std::uint32_t frames = 0;       // for kAfterFrames: frames after the step before
+  std::uint8_t scan_code = 0;     // for kPress, kRelease
+  std::string path;               // for kShot, kText
+  int line = 0;                   // script line it came from
+};
+
+struct ScriptError {
+  int line;
+  std::string message;
+};
+
+struct ParsedScript {
+  std::vector<ScriptStep> steps;
+  std::optional<ScriptError> error;
+};
+
+ParsedScript ParseScript(std::string_view text);
+
+inline constexpr std::uint32_t kKeyHoldFrames = 2;
+inline constexpr std::uint32_t kStepTimeoutFrames = 600;
+
+}  // namespace host

@@ -1,0 +1,33 @@
+// The script runner: the program and machine, headless, in machine time,
+// driven by a key script. Writes the screenshot, text dump, planes and trace
+// it was asked for.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/drives.h"
+
+namespace host {
+
+struct ScriptOptions {
+  std::string script_path;
+  std::string screenshot_path;  // PNG at the end
+  std::string text_path;        // text dump at the end
+  std::string planes_path;      // blue, red, green, intensity planes at the end
+  std::string trace_path;
+  pc98::Drives drives;
+};
+
+struct ScriptResult {
+  int exit_code = 0;             // the program's, or 0 when the script ended first, 2 for a bad script
+  std::vector<std::string> errors;  // one line each
+};
+
+ScriptResult RunScript(const ScriptOptions& options);
+
+// The same run from script text already read, for tests.
+ScriptResult RunScriptText(const std::string& script_text, const ScriptOptions& options);
+
+}  // namespace host

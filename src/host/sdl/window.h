@@ -1,0 +1,24 @@
+// The window host: the program in real time in an SDL2 window.
+#pragma once
+
+#include <string>
+
+#include "platform/drives.h"
+
+namespace host {
+
+struct WindowOptions {
+  int scale = 2;
+  bool fullscreen = false;
+  bool mute = false;
+  pc98::Drives drives;
+};
+
+// Runs the program in a window until it ends or the window is closed.
+// Returns the process exit code; prints one line on stderr for a failure.
+int RunWindow(const WindowOptions& options);
+
+// The table of PC-9801 keys and the host keys they are on, for --keys.
+std::string KeyTableText();
+
+}  // namespace host

@@ -1,0 +1,15 @@
+// The text dump: the 80 x 25 text screen as 25 lines of UTF-8, trailing
+// blanks removed; half-width katakana as U+FF61-U+FF9F, graph characters as
+// their Unicode box-drawing forms, a full-width character once for its two
+// cells.
+#pragma once
+
+#include <string>
+
+#include "platform/text_screen.h"
+
+namespace host {
+
+std::string TextDump(const pc98::TextScreen& screen);
+
+}  // namespace host

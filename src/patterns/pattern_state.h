@@ -1,0 +1,25 @@
+// The fixed buffers of the pattern subsystem: the store of made data, the
+// twelve transparency masks, the push buffer and the block scratch area.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace velkor {
+
+inline constexpr int kPatternStoreBytes = 17280;
+inline constexpr int kSlotMaskBytes = 288;  // 48 rows of 6 bytes
+inline constexpr int kPushBufferBytes = 1440;
+inline constexpr int kBlockBufferBytes = 2880;
+
+struct PatternState {
+  std::array<std::uint8_t, kPatternStoreBytes> PatternStore{};
+  std::array<std::uint8_t, kSlotMaskBytes * 12> SlotMask{};
+  std::array<std::uint8_t, kPushBufferBytes> PushBuffer{};
+  std::array<std::uint8_t, kBlockBufferBytes> BlockBuffer{};
+  // The mask RedrawEditGrid reads transparency from: the current slot's
+  // SlotMask unless the test animation points it at its own.
+  const std::uint8_t* GridMaskSource = nullptr;
+};
+
+}  // namespace velkor

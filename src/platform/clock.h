@@ -1,0 +1,25 @@
+// Machine time. One tick is a tenth of a display line; a frame of the 400-line
+// mode has 440 lines (400 shown, 40 of blanking), so 4,400 ticks make a frame
+// at 56.42 Hz. Frame n begins, by our convention, when the vertical-sync pulse
+// of frame n starts; the pulse (port A0h bit 5) lasts 8 lines.
+#pragma once
+
+#include <cstdint>
+
+namespace pc98 {
+
+using Ticks = std::uint64_t;
+
+inline constexpr Ticks kTicksPerLine = 10;
+inline constexpr Ticks kLinesPerFrame = 440;
+inline constexpr Ticks kTicksPerFrame = kTicksPerLine * kLinesPerFrame;
+inline constexpr Ticks kRetraceTicks = 8 * kTicksPerLine;
+// 56.42 frames per second times 4,400 ticks per frame.
+inline constexpr Ticks kTicksPerSecond = 248248;
+
+constexpr Ticks TicksFromMilliseconds(Ticks ms) { return ms * kTicksPerSecond / 1000; }
+constexpr Ticks FrameStart(std::uint64_t frame) { return frame * kTicksPerFrame; }
+constexpr std::uint64_t FrameAt(Ticks t) { return t / kTicksPerFrame; }
+constexpr bool InRetrace(Ticks t) { return t % kTicksPerFrame < kRetraceTicks; }
+
+}  // namespace pc98

@@ -1,0 +1,111 @@
+// The PC-9801 keyboard as the BIOS sees it: the key matrix (16 groups of 8
+// keys, bit n of group g is scan code 8g + n), the CAPS and KANA locks, the
+// BIOS key-word buffer (16 words; new keys are dropped when it is full), the
+// translation of a key press into a key word for the current shift state, and
+// the keyboard's own auto-repeat (typematic).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "clock.h"
+
+namespace pc98 {
+
+namespace scan {
+inline constexpr std::uint8_t kEsc = 0x00;
+inline constexpr std::uint8_t kReturn = 0x1C;
+inline constexpr std::uint8_t kSpace = 0x34;
+inline constexpr std::uint8_t kHomeClr = 0x3E;
+inline constexpr std::uint8_t kHelp = 0x3F;
+inline constexpr std::uint8_t kKeypadPeriod = 0x50;
+inline constexpr std::uint8_t kStop = 0x60;
+inline constexpr std::uint8_t kShift = 0x70;
+inline constexpr std::uint8_t kCaps = 0x71;
+inline constexpr std::uint8_t kKana = 0x72;
+inline constexpr std::uint8_t kGrph = 0x73;
+inline constexpr std::uint8_t kCtrl = 0x74;
+}  // namespace scan
+
+// Shift-state byte (BIOS INT 18h function 02h; group 0Eh of the matrix).
+inline constexpr std::uint8_t kShiftBit = 0x01;
+inline constexpr std::uint8_t kCapsBit = 0x02;
+inline constexpr std::uint8_t kKanaBit = 0x04;
+inline constexpr std::uint8_t kGrphBit = 0x08;
+inline constexpr std::uint8_t kCtrlBit = 0x10;
+
+// A key word: scan code in the high byte, character code in the low byte.
+using KeyWord = std::uint16_t;
+
+class Keyboard {
+ public:
+  static constexpr int kBufferWords = 16;
+  static constexpr Ticks kRepeatDelay = TicksFromMilliseconds(500);
+  static constexpr Ticks kRepeatPeriod = TicksFromMilliseconds(60);
+
+  // Called when STOP goes down; the machine raises interrupt 06h.
+  explicit Keyboard(std::function<void()> on_stop = {});
+
+  // Host side. A press of CAPS or KANA toggles its lock; their release does
+  // nothing. Pressing a key that is already down is ignored.
+  void Press(std::uint8_t scan_code, Ticks now);
+  void Release(std::uint8_t scan_code, Ticks now);
+  void ReleaseAll(Ticks now);
+
+  // Auto-repeat: the time of the next repeat of the held key, if any, and the
+  // repeat itself (a new key word; the matrix bit stays set).
+  std::optional<Ticks> NextRepeat() const;
+  void Repeat(Ticks now);
+
+  // BIOS side.
+  bool HasKeyWord() const;
+  KeyWord PopKeyWord();
+  void Flush();
+  std::uint8_t GroupState(int group) const;  // INT 18h function 04h
+  std::uint8_t ShiftState() const;           // INT 18h function 02h
+  bool IsDown(std::uint8_t scan_code) const;
+
+  // Bumped whenever a key word is stored, so drivers can see input arrive.
+  std::uint64_t key_words_stored() const { return key_words_stored_; }
+
+ private:
+  void StoreKeyWordFor(std::uint8_t scan_code);
+
+  std::function<void()> on_stop_;
+  std::array<std::uint8_t, 16> matrix_{};
+  std::array<KeyWord, kBufferWords> buffer_{};
+  int head_ = 0;
+  int count_ = 0;
+  bool caps_locked_ = false;
+  bool kana_locked_ = false;
+  std::optional<std::uint8_t> repeating_key_;
+  Ticks next_repeat_ = 0;
+  std::uint64_t key_words_stored_ = 0;
+};
+
+// The key word a key gives in a shift state, or nothing when the key stores
+// no key word there (modifiers, STOP, COPY, unassigned cells).
+std::optional<KeyWord> TranslateKey(std::uint8_t scan_code, std::uint8_t shift_state);
+
+// What DOS character input (functions 07h, 08h) gives for a key word: its
+// character code, the control codes of the cursor keys (up 0Bh, down 0Ah,
+// left 08h, right 0Ch) and HOME/CLR (1Eh, SHIFT 1Ah), or nothing for other
+// keys whose character code is 00h.
+std::optional<std::uint8_t> DosCharacter(KeyWord word);
+
+// Key-top names of the script language ("ESC", "KP5", "HOMECLR", "A", ...),
+// case-sensitive as listed, to scan codes.
+std::optional<std::uint8_t> ScanCodeFromName(std::string_view name);
+
+// How to type a character on the main keyboard: its key and whether SHIFT
+// is needed. '\\' is the YEN key. Nothing for characters no key gives.
+struct TypedKey {
+  std::uint8_t scan_code;
+  bool shift;
+};
+std::optional<TypedKey> KeyForCharacter(char c);
+
+}  // namespace pc98

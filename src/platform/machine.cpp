@@ -1,0 +1,243 @@
+#include "machine.h"
+
+#include <cassert>
+
+namespace pc98 {
+
+Ticks Driver::Now(const Machine& machine) const { return machine.now(); }
+
+Machine::Machine(Driver* driver)
+    : driver_(driver),
+      console_(text_screen_, [this] { Beep(); }),
+      keyboard_([this] { RaiseInterrupt(kStopVector); }) {
+  // The system's own handlers: STOP ends the running program as a break
+  // would; the vertical-sync handler only ends the interrupt.
+  vectors_[kStopVector] = [] { throw ProgramEnded{0}; };
+  vectors_[kVsyncVector] = [this] { Out(0x00, 0x20); };
+}
+
+// --- Time ---
+
+void Machine::Sync() {
+  if (in_interrupt_ || driver_ == nullptr) return;
+  const Ticks target = driver_->Now(*this);
+  if (target > now_) AdvanceTo(target);
+}
+
+void Machine::AdvanceTo(Ticks t) {
+  while (now_ < t) {
+    Ticks next = NextFrameStart();
+    const auto repeat = keyboard_.NextRepeat();
+    const bool repeat_first = repeat && *repeat < next;
+    if (repeat_first) next = *repeat;
+    if (next > t) {
+      now_ = t;
+      break;
+    }
+    now_ = next;
+    if (repeat_first) {
+      keyboard_.Repeat(now_);
+    } else {
+      FrameBoundary();
+    }
+  }
+}
+
+void Machine::FrameBoundary() {
+  if (vsync_armed_) {
+    vsync_armed_ = false;
+    vsync_requested_ = true;
+  }
+  DeliverPendingInterrupt();
+  if (observer_ != nullptr) observer_->OnFrame(frame());
+}
+
+void Machine::DeliverPendingInterrupt() {
+  if (!vsync_requested_ || vsync_in_service_ || !interrupt_flag_ || in_interrupt_) return;
+  if ((pic_mask_ & 0x04) != 0) return;
+  vsync_requested_ = false;
+  vsync_in_service_ = true;
+  // The CPU clears the interrupt flag on entry; IRET restores it.
+  interrupt_flag_ = false;
+  in_interrupt_ = true;
+  InterruptHandler handler = vectors_[kVsyncVector];
+  if (handler) handler();
+  in_interrupt_ = false;
+  interrupt_flag_ = true;
+}
+
+void Machine::Wait(Ticks until, WaitReason reason) {
+  assert(driver_ != nullptr && "a waiting service needs a driver");
+  driver_->Wait(*this, until, reason);
+}
+
+void Machine::Halt() {
+  Sync();
+  const std::uint64_t start = frame();
+  while (frame() == start) Wait(NextFrameStart(), WaitReason::kInterrupt);
+}
+
+// --- CPU and ports ---
+
+void Machine::DisableInterrupts() { interrupt_flag_ = false; }
+
+void Machine::EnableInterrupts() {
+  interrupt_flag_ = true;
+  DeliverPendingInterrupt();
+}
+
+void Machine::Out(std::uint8_t port, std::uint8_t value) {
+  Sync();
+  switch (port) {
+    case 0x00:
+      if (value == 0x20) {
+        vsync_in_service_ = false;
+        DeliverPendingInterrupt();
+      }
+      break;
+    case 0x02:
+      pic_mask_ = value;
+      DeliverPendingInterrupt();
+      break;
+    case 0x64:
+      vsync_armed_ = true;
+      break;
+    case 0x6A:
+      if (value == 0x00 || value == 0x01) graphics_.SetAnalogMode(value == 0x01);
+      break;
+    case 0xA8:
+    case 0xAA:
+    case 0xAC:
+    case 0xAE:
+      if (graphics_.analog_mode()) {
+        graphics_.WriteAnalogPort(port, value);
+      } else {
+        graphics_.WriteDigitalPort(port, value);
+      }
+      TouchGraphics();
+      if (observer_ != nullptr) observer_->OnPaletteWrite(frame(), port, value);
+      break;
+    default:
+      break;
+  }
+}
+
+std::uint8_t Machine::In(std::uint8_t port) {
+  Sync();
+  switch (port) {
+    case 0x02:
+      return pic_mask_;
+    case 0xA0: {
+      // Programs read the status port only to poll it. The read gives the
+      // state at this moment; then time runs on to the next edge of the
+      // retrace bit, so a polling loop takes one read per edge.
+      std::uint8_t status = 0x04;  // FIFO empty
+      if (InRetrace(now_)) status |= 0x20;
+      const Ticks frame_start = FrameStart(frame());
+      const Ticks edge = InRetrace(now_) ? frame_start + kRetraceTicks : NextFrameStart();
+      Wait(edge, WaitReason::kPoll);
+      return status;
+    }
+    default:
+      return 0xFF;
+  }
+}
+
+void Machine::RaiseInterrupt(std::uint8_t vector) {
+  InterruptHandler handler = vectors_[vector];
+  if (handler) handler();
+}
+
+// --- DOS console and keyboard ---
+
+void Machine::Beep() {
+  if (observer_ != nullptr) observer_->OnBeep(frame());
+}
+
+void Machine::ConsoleOut(std::uint8_t byte) {
+  Sync();
+  console_.Write(byte);
+}
+
+void Machine::ConsoleOut(std::string_view bytes) {
+  Sync();
+  console_.Write(bytes);
+}
+
+void Machine::ConsoleOutString(std::string_view dollar_text) {
+  Sync();
+  const auto end = dollar_text.find('$');
+  console_.Write(dollar_text.substr(0, end));
+}
+
+std::uint8_t Machine::ReadKeyNoEcho() {
+  for (;;) {
+    const KeyWord word = WaitKeyWord();
+    if (const auto c = DosCharacter(word)) return *c;
+  }
+}
+
+void Machine::FlushKeyboard() {
+  Sync();
+  keyboard_.Flush();
+}
+
+std::uint8_t Machine::FlushAndReadKey() {
+  FlushKeyboard();
+  return ReadKeyNoEcho();
+}
+
+std::uint8_t Machine::DefaultDrive() {
+  Sync();
+  return default_drive_;
+}
+
+void Machine::SetDefaultDrive(std::uint8_t drive) {
+  Sync();
+  if (drives_.Exists(drive)) default_drive_ = drive;
+}
+
+InterruptHandler Machine::GetVector(std::uint8_t vector) const { return vectors_[vector]; }
+
+void Machine::SetVector(std::uint8_t vector, InterruptHandler handler) {
+  Sync();
+  vectors_[vector] = std::move(handler);
+}
+
+void Machine::Exit(std::uint8_t code) {
+  Sync();
+  if (observer_ != nullptr) observer_->OnExit(frame(), code);
+  throw ProgramEnded{code};
+}
+
+// --- BIOS ---
+
+KeyWord Machine::WaitKeyWord() {
+  Sync();
+  while (!keyboard_.HasKeyWord()) Wait(NextFrameStart(), WaitReason::kKey);
+  return keyboard_.PopKeyWord();
+}
+
+std::uint8_t Machine::KeyGroupState(std::uint8_t group) {
+  Sync();
+  // Reading the key state is how the program polls held keys: let a little
+  // time pass so that a polling loop sees the world move.
+  Wait(now_ + kTicksPerLine, WaitReason::kPoll);
+  return keyboard_.GroupState(group & 0x0F);
+}
+
+void Machine::GraphicsDisplayOn() {
+  Sync();
+  graphics_.SetDisplayOn(true);
+  TouchGraphics();
+}
+
+void Machine::GraphicsDisplayOff() {
+  Sync();
+  graphics_.SetDisplayOn(false);
+  TouchGraphics();
+}
+
+void Machine::SetGraphicsMode(std::uint8_t /*mode*/) { Sync(); }
+
+}  // namespace pc98

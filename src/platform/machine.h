@@ -1,0 +1,160 @@
+// The machine model: one PC-9801 with MS-DOS, as far as the program uses it.
+// It owns every device (text screen and console, graphics, keyboard, the
+// interrupt controller and vertical sync, beeper, drives) and offers the DOS
+// and BIOS services the program calls, named after what they do.
+//
+// Time is moved by a Driver (machine time in tests and the script runner,
+// real time in the window). Every service first lets due frames happen; a
+// service that waits hands control to the driver. At each frame boundary the
+// vertical-sync request is latched if armed (port 64h), and the handler of
+// vector 0Ah runs once when the request is unmasked (port 02h bit 2), not in
+// service (no end of interrupt yet) and the interrupt flag is set.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "clock.h"
+#include "console.h"
+#include "drives.h"
+#include "graphics.h"
+#include "keyboard.h"
+#include "text_screen.h"
+
+namespace pc98 {
+
+class Machine;
+
+using InterruptHandler = std::function<void()>;
+
+inline constexpr std::uint8_t kStopVector = 0x06;
+inline constexpr std::uint8_t kVsyncVector = 0x0A;
+
+// What a waiting service waits for, so drivers can tell a key wait (the
+// script runner feeds the next key then) from a short poll.
+enum class WaitReason : std::uint8_t { kKey, kInterrupt, kPoll };
+
+class Driver {
+ public:
+  virtual ~Driver() = default;
+  // Let machine time move towards `until` (calling machine.AdvanceTo) and
+  // apply input; may return earlier, for example when a key arrived.
+  virtual void Wait(Machine& machine, Ticks until, WaitReason reason) = 0;
+  // The time the machine should have reached now; machine-time drivers keep
+  // the machine's own time, real-time drivers the wall clock.
+  virtual Ticks Now(const Machine& machine) const;
+};
+
+// Events a host records or shows: beeps, palette port writes, frames, exit.
+class MachineObserver {
+ public:
+  virtual ~MachineObserver() = default;
+  virtual void OnBeep(std::uint64_t /*frame*/) {}
+  virtual void OnPaletteWrite(std::uint64_t /*frame*/, std::uint8_t /*port*/, std::uint8_t /*value*/) {}
+  virtual void OnFrame(std::uint64_t /*frame*/) {}
+  virtual void OnExit(std::uint64_t /*frame*/, int /*code*/) {}
+};
+
+// Thrown by DOS function 4Ch (and by the STOP key's default handler) to end
+// the program; the host catches it. Nothing in the program catches it.
+struct ProgramEnded {
+  int exit_code;
+};
+
+class Machine {
+ public:
+  explicit Machine(Driver* driver = nullptr);
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  void SetDriver(Driver* driver) { driver_ = driver; }
+  void SetObserver(MachineObserver* observer) { observer_ = observer; }
+
+  // --- Devices, for hosts and tests ---
+  TextScreen& text_screen() { return text_screen_; }
+  const TextScreen& text_screen() const { return text_screen_; }
+  Console& console() { return console_; }
+  Graphics& graphics() { return graphics_; }
+  const Graphics& graphics() const { return graphics_; }
+  Keyboard& keyboard() { return keyboard_; }
+  const Keyboard& keyboard() const { return keyboard_; }
+  Drives& drives() { return drives_; }
+  const Drives& drives() const { return drives_; }
+
+  // --- Time ---
+  Ticks now() const { return now_; }
+  std::uint64_t frame() const { return FrameAt(now_); }
+  // Moves machine time forward to t, handling every frame boundary and key
+  // repeat on the way. Only drivers call it.
+  void AdvanceTo(Ticks t);
+  Ticks NextFrameStart() const { return FrameStart(frame() + 1); }
+
+  // --- CPU and interrupts ---
+  void DisableInterrupts();
+  void EnableInterrupts();
+  bool interrupts_enabled() const { return interrupt_flag_; }
+  // Wait for the next interrupt (HLT): returns after the next frame boundary.
+  void Halt();
+  void Out(std::uint8_t port, std::uint8_t value);
+  std::uint8_t In(std::uint8_t port);
+
+  // --- MS-DOS: console and keyboard ---
+  void ConsoleOut(std::uint8_t byte);                 // 02h, 06h
+  void ConsoleOut(std::string_view bytes);            // 06h byte by byte
+  void ConsoleOutString(std::string_view dollar_text);  // 09h: up to "$"
+  std::uint8_t ReadKeyNoEcho();                       // 07h
+  void FlushKeyboard();                               // 0Ch, AL = 00h
+  std::uint8_t FlushAndReadKey();                     // 0Ch, AL = 07h
+  std::uint8_t DefaultDrive();                        // 19h (0 = A)
+  void SetDefaultDrive(std::uint8_t drive);           // 0Eh
+  InterruptHandler GetVector(std::uint8_t vector) const;             // 35h
+  void SetVector(std::uint8_t vector, InterruptHandler handler);    // 25h
+  [[noreturn]] void Exit(std::uint8_t code);          // 4Ch
+
+  // --- PC-9801 BIOS ---
+  KeyWord WaitKeyWord();                       // INT 18h 00h
+  std::uint8_t KeyGroupState(std::uint8_t group);  // INT 18h 04h
+  void GraphicsDisplayOn();                    // INT 18h 40h
+  void GraphicsDisplayOff();                   // INT 18h 41h
+  void SetGraphicsMode(std::uint8_t mode);     // INT 18h 42h, CH = mode
+
+  // Raises a software interrupt: runs the handler of the vector.
+  void RaiseInterrupt(std::uint8_t vector);
+
+  // Bumped whenever something visible changed (planes written through the
+  // machine, palette, display switch); hosts compare it with the text
+  // screen's revision to decide whether to present a frame.
+  std::uint64_t graphics_revision() const { return graphics_revision_; }
+  void TouchGraphics() { ++graphics_revision_; }
+
+ private:
+  // Lets the frames and repeats up to the driver's "now" happen.
+  void Sync();
+  void Wait(Ticks until, WaitReason reason);
+  void FrameBoundary();
+  void DeliverPendingInterrupt();
+  void Beep();
+
+  Driver* driver_ = nullptr;
+  MachineObserver* observer_ = nullptr;
+  TextScreen text_screen_;
+  Console console_;
+  Graphics graphics_;
+  Keyboard keyboard_;
+  Drives drives_;
+
+  Ticks now_ = 0;
+  bool interrupt_flag_ = true;
+  bool in_interrupt_ = false;
+  std::uint8_t pic_mask_ = 0xFF & ~0x01;  // system timer left unmasked
+  bool vsync_armed_ = false;
+  bool vsync_requested_ = false;
+  bool vsync_in_service_ = false;
+  std::array<InterruptHandler, 256> vectors_;
+  std::uint8_t default_drive_ = 0;
+  std::uint64_t graphics_revision_ = 0;
+};
+
+}  // namespace pc98

@@ -1,0 +1,63 @@
+// The 80 x 25 text screen: character codes and attributes per cell, the text
+// cursor and the function-key row switch. The console (console.h) writes it;
+// the renderer and the text dump read it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace pc98 {
+
+// A full-width character takes two cells: the left one holds the Shift-JIS
+// pair, the right one repeats it and is marked as the right half.
+enum class CellPart : std::uint8_t { kSingle, kLeftHalf, kRightHalf };
+
+// Attribute byte: bit 0 shown (0 = secret), 1 blink, 2 reverse, 3 underline,
+// 4 vertical line, 5 blue, 6 red, 7 green. E1h is white, shown.
+inline constexpr std::uint8_t kDefaultAttribute = 0xE1;
+inline constexpr std::uint8_t kAttributeReverse = 0x04;
+
+struct TextCell {
+  // Single cell: a byte 00h-FFh (ASCII, half-width katakana A1h-DFh, graph
+  // characters 80h-9Fh and E0h-FFh). Full-width: lead << 8 | trail.
+  std::uint16_t code = 0x20;
+  std::uint8_t attribute = kDefaultAttribute;
+  CellPart part = CellPart::kSingle;
+};
+
+class TextScreen {
+ public:
+  static constexpr int kColumns = 80;
+  static constexpr int kRows = 25;
+
+  TextScreen();
+
+  // Rows and columns are 0-based here.
+  const TextCell& Cell(int row, int column) const { return cells_[row][column]; }
+  TextCell& Cell(int row, int column) { return cells_[row][column]; }
+
+  int cursor_row() const { return cursor_row_; }
+  int cursor_column() const { return cursor_column_; }
+  bool cursor_visible() const { return cursor_visible_; }
+  bool function_row_shown() const { return function_row_shown_; }
+
+  void SetCursor(int row, int column) { cursor_row_ = row; cursor_column_ = column; }
+  void SetCursorVisible(bool visible) { cursor_visible_ = visible; }
+  void SetFunctionRowShown(bool shown);
+
+  // Bumped on every change, so hosts can tell whether to redraw.
+  std::uint64_t revision() const { return revision_; }
+  void Touch() { ++revision_; }
+
+ private:
+  void DrawFunctionRow();
+
+  std::array<std::array<TextCell, kColumns>, kRows> cells_{};
+  int cursor_row_ = 0;
+  int cursor_column_ = 0;
+  bool cursor_visible_ = true;
+  bool function_row_shown_ = true;
+  std::uint64_t revision_ = 0;
+};
+
+}  // namespace pc98

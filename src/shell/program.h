@@ -1,0 +1,29 @@
+// The program: every piece of state it keeps for its whole run, in one object
+// that main creates once and hands by reference to the subsystems.
+#pragma once
+
+#include "editor/editor_state.h"
+#include "files/file_state.h"
+#include "patterns/pattern_state.h"
+#include "platform/machine.h"
+#include "shell/shell_state.h"
+#include "tools/tool_state.h"
+
+namespace velkor {
+
+struct Program {
+  explicit Program(pc98::Machine& machine_ref) : machine(machine_ref) {}
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  pc98::Machine& machine;
+  ShellState shell;
+  EditorState editor;
+  FrameTickState tick;
+  EditorEntryState entry;
+  PatternState patterns;
+  ToolState tools;
+  FileState files;
+};
+
+}  // namespace velkor

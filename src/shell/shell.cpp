@@ -1,0 +1,67 @@
+#include "shell/shell.h"
+
+#include <cstring>
+
+#include "files/files.h"
+
+namespace velkor {
+
+namespace {
+
+constexpr int kMessageLineLimit = 22;
+constexpr int kPreviewAreaLastLine = 274;
+constexpr int kPreviewAreaFirstByte = 52;
+
+// The STOP key does nothing while the program runs.
+void IgnoreStop() {}
+
+}  // namespace
+
+void Print(Program& program, std::string_view bytes) { program.machine.ConsoleOut(bytes); }
+
+void NextMessageLine(Program& program) {
+  const int n = program.shell.MessageLineCount + 1;
+  if (n < kMessageLineLimit) {
+    program.shell.MessageLineCount = static_cast<std::uint8_t>(n);
+    Print(program, "\r\n");
+  } else {
+    Print(program, "\x1b[3;1H\x1b[1M\x1b[24;1H");
+  }
+}
+
+void ClearMessageArea(Program& program) {
+  Print(program, "\x1b[>5h\x1b[3;1H\x1b[0J");
+  program.shell.MessageLineCount = 0;
+}
+
+void ClearWorkPlanes(Program& program) {
+  pc98::Graphics& graphics = program.machine.graphics();
+  const int planes = program.editor.ColourMode == kColourMode16 ? 4 : 3;
+  for (int p = 0; p < planes; ++p) {
+    std::uint8_t* plane = graphics.plane(p);
+    for (int line = 0; line < pc98::kScreenHeight; ++line) {
+      const int bytes = line <= kPreviewAreaLastLine ? kPreviewAreaFirstByte : pc98::kBytesPerLine;
+      std::memset(plane + line * pc98::kBytesPerLine, 0, bytes);
+    }
+  }
+  program.machine.TouchGraphics();
+}
+
+[[noreturn]] void RunMenu(Program& program);
+
+void RunProgram(Program& program) {
+  pc98::Machine& machine = program.machine;
+  program.editor.ColourMode = kColourMode8;
+  program.editor.TransparentColour = 8;
+  machine.GraphicsDisplayOn();
+  machine.SetGraphicsMode(0xC0);
+  program.shell.SavedStopVector = machine.GetVector(pc98::kStopVector);
+  machine.SetVector(pc98::kStopVector, IgnoreStop);
+  program.shell.MessageLineCount = 0;
+  InitialiseDriveLetter(program, static_cast<char>('A' + machine.DefaultDrive()));
+  ClearWorkPlanes(program);
+  Print(program, "\x1b[>1h\x1b[2J\r\n\r\n");
+  RunMenu(program);
+}
+
+}  // namespace velkor

@@ -1,0 +1,22 @@
+// State of the program shell: the saved STOP vector, the message area's line
+// count and the current drive letter.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/machine.h"
+
+namespace velkor {
+
+struct ShellState {
+  pc98::InterruptHandler SavedStopVector;
+  std::uint8_t MessageLineCount = 0;
+  char CurrentDriveLetter = 'A';
+  // The 48 key codes of the menu, made once at start-up from the readable
+  // table in menu.cpp.
+  std::array<std::uint8_t, 48> MenuKeyTable{};
+};
+
+}  // namespace velkor

@@ -1,0 +1,15 @@
+// State of the editor tools: the palette shadow, the colour of transparent
+// dots, the test animation's sequence and speed, the dialogs' saved values.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace velkor {
+
+struct ToolState {
+  // Colour (0-7) in which transparent dots are shown.
+  std::uint8_t TransparentDisplayColour = 4;
+};
+
+}  // namespace velkor
