@@ -52,6 +52,14 @@ struct FrameTickState {
   std::uint8_t RepeatDelay = 30;
 };
 
+// The panel's writers: the NumberField's video attribute digit and the
+// prompt position.
+struct PanelState {
+  char NumberFieldAttribute = '0';
+  std::uint8_t PromptRow = 19;
+  std::uint8_t PromptColumn = 62;
+};
+
 // Saved on editor entry, restored on exit.
 struct EditorEntryState {
   pc98::InterruptHandler SavedVsyncVector;

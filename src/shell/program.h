@@ -21,6 +21,7 @@ struct Program {
   EditorState editor;
   FrameTickState tick;
   EditorEntryState entry;
+  PanelState panel;
   PatternState patterns;
   ToolState tools;
   FileState files;

@@ -1,0 +1,10 @@
+#include "tools/tools.h"
+
+namespace velkor {
+
+// Placeholders: each returns at once until the real one is built.
+void SetDefaultPalette(Program&) {}
+void BlankPalette(Program&) {}
+void PaletteEditor(Program&) {}
+
+}  // namespace velkor

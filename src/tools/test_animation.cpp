@@ -1,0 +1,8 @@
+#include "tools/tools.h"
+
+namespace velkor {
+
+// Placeholders: each returns at once until the real one is built.
+void TestAnimation(Program&) {}
+
+}  // namespace velkor
