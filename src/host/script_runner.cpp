@@ -146,6 +146,11 @@ ScriptResult RunScriptText(const std::string& script_text, const ScriptOptions& 
   if (!options.screenshot_path.empty()) Runner::WriteScreenshot(*machine, options.screenshot_path, result.errors);
   if (!options.text_path.empty()) WriteFile(options.text_path, TextDump(machine->text_screen()), result.errors);
   if (!options.planes_path.empty()) WriteFile(options.planes_path, PlanesDump(*machine), result.errors);
+  if (options.capture != nullptr) {
+    options.capture->text = TextDump(machine->text_screen());
+    options.capture->planes = PlanesDump(*machine);
+    options.capture->trace = runner.trace();
+  }
   if (!options.trace_path.empty()) WriteFile(options.trace_path, runner.trace(), result.errors);
   return result;
 }

@@ -18,6 +18,15 @@ struct ScriptOptions {
   std::string planes_path;      // blue, red, green, intensity planes at the end
   std::string trace_path;
   pc98::Drives drives;
+  ScriptCapture* capture = nullptr;  // filled at the end when given
+};
+
+// What a run leaves behind, captured in memory (for tests).
+struct ScriptCapture {
+  std::string text;    // the text dump at the end
+  std::string planes;  // 4 x 32,000 bytes: blue, red, green, intensity
+  std::string trace;
+  std::vector<std::string> files_written;  // shot/text steps, in order
 };
 
 struct ScriptResult {

@@ -5,6 +5,5 @@ namespace velkor {
 // Placeholders: each returns at once until the real one is built.
 void SetDefaultPalette(Program&) {}
 void BlankPalette(Program&) {}
-void PaletteEditor(Program&) {}
 
 }  // namespace velkor

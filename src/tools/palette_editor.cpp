@@ -1,0 +1,8 @@
+#include "tools/tools.h"
+
+namespace velkor {
+
+// Placeholder: returns at once until the real one is built.
+void PaletteEditor(Program&) {}
+
+}  // namespace velkor
