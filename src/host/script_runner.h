@@ -11,6 +11,14 @@
 
 namespace host {
 
+// What a run leaves behind, captured in memory (for tests).
+struct ScriptCapture {
+  std::string text;    // the text dump at the end
+  std::string planes;  // 4 x 32,000 bytes: blue, red, green, intensity
+  std::string trace;
+  std::vector<std::string> files_written;  // shot/text steps, in order
+};
+
 struct ScriptOptions {
   std::string script_path;
   std::string screenshot_path;  // PNG at the end
@@ -19,14 +27,6 @@ struct ScriptOptions {
   std::string trace_path;
   pc98::Drives drives;
   ScriptCapture* capture = nullptr;  // filled at the end when given
-};
-
-// What a run leaves behind, captured in memory (for tests).
-struct ScriptCapture {
-  std::string text;    // the text dump at the end
-  std::string planes;  // 4 x 32,000 bytes: blue, red, green, intensity
-  std::string trace;
-  std::vector<std::string> files_written;  // shot/text steps, in order
 };
 
 struct ScriptResult {
