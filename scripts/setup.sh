@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project needs (scripts/debian-packages.txt)
+# when some are missing: with apt-get as root, or through sudo; otherwise it
+# prints the one command to run and fails.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+mapfile -t wanted < <(grep -v -E '^\s*(#|$)' "$here/debian-packages.txt")
+missing=()
+for package in "${wanted[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$package")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+command="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
+if [[ $(id -u) -eq 0 ]]; then
+  echo "Installing: ${missing[*]}"
+  DEBIAN_FRONTEND=noninteractive bash -c "$command"
+elif command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+  echo "Installing with sudo: ${missing[*]}"
+  sudo DEBIAN_FRONTEND=noninteractive bash -c "$command"
+else
+  echo "Missing packages. Run as root:"
+  echo "  sudo bash -c '$command'"
+  exit 1
+fi

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds in build/ and runs every test with ctest.
+set -euo pipefail
+top=$(cd "$(dirname "$0")" && pwd)
+"$top/scripts/setup.sh"
+"$top/scripts/build.sh"
+cd "$top/build"
+ctest --output-on-failure -j"$(nproc)" "$@"
