@@ -73,9 +73,9 @@ constexpr const char* kHelpLines[] = {
 };
 
 void ShowHelp(Program& program) {
-  for (const char* line : kHelpLines) {
+  for (const std::string& line : program.shell.HelpLines) {
     NextMessageLine(program);
-    Print(program, pc98::Utf8ToSjis(line));
+    Print(program, line);
   }
   NextMessageLine(program);
 }
@@ -118,6 +118,12 @@ int FindMenuKey(const Program& program, std::uint8_t code) {
   return -1;
 }
 
+void MakeMenuTexts(Program& program) {
+  for (std::size_t i = 0; i < program.shell.HelpLines.size(); ++i) {
+    program.shell.HelpLines[i] = pc98::Utf8ToSjis(kHelpLines[i]);
+  }
+}
+
 void MakeMenuKeyTable(Program& program) {
   const std::string codes = pc98::Utf8ToSjis(kMenuKeys);
   assert(codes.size() == program.shell.MenuKeyTable.size() && "the menu table holds 48 codes");
@@ -128,6 +134,7 @@ void MakeMenuKeyTable(Program& program) {
 
 [[noreturn]] void RunMenu(Program& program) {
   MakeMenuKeyTable(program);
+  MakeMenuTexts(program);
   pc98::Machine& machine = program.machine;
   for (;;) {
     WriteTitleLine(program);

@@ -17,6 +17,8 @@ struct ShellState {
   // The 48 key codes of the menu, made once at start-up from the readable
   // table in menu.cpp.
   std::array<std::uint8_t, 48> MenuKeyTable{};
+  // The help list's twelve lines in Shift-JIS, made at start-up.
+  std::array<std::string, 12> HelpLines;
 };
 
 }  // namespace velkor
