@@ -1,5 +1,7 @@
 #include "support/scenario.h"
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <sstream>
 
@@ -32,8 +34,9 @@ Scenario RunScenario(const std::string& script, const std::string& drive_a) {
   options.script_path = "scenario";
   std::string folder = drive_a;
   if (folder.empty()) {
-    folder = (std::filesystem::temp_directory_path() / "velkor-scenario").string();
-    std::filesystem::create_directories(folder);
+    // A fresh folder per run, so tests running in parallel never share files.
+    std::string pattern = (std::filesystem::temp_directory_path() / "velkor-scenario-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) folder = pattern;
   }
   host::ApplyDriveOption("A=" + folder, options.drives);
   options.capture = &scenario.capture;
