@@ -7,11 +7,39 @@
 
 namespace velkor {
 
+// The test animation keeps at most this many slot characters.
+inline constexpr int kTestSequenceLength = 14;
+
+// The current slot's preview is saved here while the animation runs: from
+// this byte of the BlockBuffer, every plane of the pattern rectangle, plane
+// after plane, rows of SlotWidthBytes bytes.
+inline constexpr int kPreviewSaveAreaOffset = 1440;
+inline constexpr int kPreviewSaveAreaBytes = 48 * 6 * 4;
+
+// Pattern size and data format, in this order.
+struct SizeFormat {
+  std::uint8_t SlotHeight = 0;
+  std::uint8_t SlotWidthBytes = 0;
+  std::uint8_t DataPlaneCount = 0;
+  std::uint8_t TPlanePolarity = 0;
+};
+
 struct ToolState {
   // Colour (0-7) in which transparent dots are shown.
   std::uint8_t TransparentDisplayColour = 4;
   // The values last written to the digital palette ports A8h, AAh, ACh, AEh.
   std::array<std::uint8_t, 4> PaletteShadow{0x37, 0x15, 0x26, 0x04};
+
+  // The slot characters of the last test animation ("1"-"9", "A"-"C"),
+  // followed by the blank that ends them.
+  std::array<char, kTestSequenceLength + 1> TestSequence{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                                          ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  // Animation speed 1-9: each frame is shown for 2 x TestWait frame ticks.
+  std::uint8_t TestWait = 4;
+
+  // Size and format as the D or S dialog found them: restored on ESC,
+  // compared on RETURN.
+  SizeFormat SavedSizeFormat;
 };
 
 }  // namespace velkor
