@@ -1,15 +1,142 @@
+// Make data and read data. The loops run over the pattern area only (rows
+// 0 .. SlotHeight - 1, bytes 0 .. SlotWidthBytes - 1); the store positions
+// come from StoreOffset, so the layout has one definition.
 #include "patterns/pattern_data.h"
 
-namespace velkor {
+#include "editor/frame_tick.h"
+#include "editor/panel.h"
+#include "patterns/grid.h"
+#include "tools/tools.h"
 
-// Placeholders: each returns at once until the real one is built.
-void MakeSlotData(Program&, int) {}
-void ReadSlotData(Program&, int) {}
-void UnpackSlotData(Program&, const std::uint8_t*, int, int, std::uint8_t*) {}
-void PaintTransparentDots(Program&, int, int, const std::uint8_t*) {}
-void MakeDataCurrentSlot(Program&) {}
-void MakeDataAllSlots(Program&) {}
-void ReadDataCurrentSlot(Program&) {}
-void ReadDataAllSlots(Program&) {}
+namespace velkor {
+namespace {
+
+// The lines of a slot's preview that read data clears before unpacking.
+constexpr int kReadClearLines = 24;
+
+// T0 formats store the complement of the mask; T1 formats store it as is.
+std::uint8_t MaskPolarityXor(const EditorState& state) { return state.TPlanePolarity == 0 ? 0xFF : 0x00; }
+
+std::uint8_t* SlotMaskOf(Program& program, int slot) { return program.patterns.SlotMask.data() + MaskBase(slot); }
+
+}  // namespace
+
+void MakeSlotData(Program& program, int slot) {
+  const EditorState& state = program.editor;
+  std::uint8_t* store = program.patterns.PatternStore.data();
+  const std::uint8_t* mask = SlotMaskOf(program, slot);
+  const std::uint8_t polarity = MaskPolarityXor(state);
+  const bool transparency = HasTransparencyPlane(state);
+  const int planes = ColourPlaneCount(state);
+  const int base = PreviewBase(slot);
+  for (int y = 0; y < state.SlotHeight; ++y) {
+    for (int i = 0; i < state.SlotWidthBytes; ++i) {
+      const std::uint8_t m = mask[y * kSlotMaskRowBytes + i];
+      if (transparency) store[StoreOffset(state, slot, kTPlanePosition, y, i)] = m ^ polarity;
+      for (int p = 0; p < planes; ++p) {
+        std::uint8_t byte = program.machine.graphics().plane(p)[base + kPreviewLineBytes * y + i];
+        if (transparency) byte &= static_cast<std::uint8_t>(~m);
+        store[StoreOffset(state, slot, ColourPlanePosition(state, p), y, i)] = byte;
+      }
+    }
+  }
+}
+
+void UnpackSlotData(Program& program, const std::uint8_t* source, int line, int byte_column, std::uint8_t* mask) {
+  const EditorState& state = program.editor;
+  const std::uint8_t polarity = MaskPolarityXor(state);
+  const bool transparency = HasTransparencyPlane(state);
+  const int planes = ColourPlaneCount(state);
+  const int base = line * kPreviewLineBytes + byte_column;
+  for (int y = 0; y < state.SlotHeight; ++y) {
+    for (int i = 0; i < state.SlotWidthBytes; ++i) {
+      if (transparency) mask[y * kSlotMaskRowBytes + i] = source[SlotByteOffset(state, kTPlanePosition, y, i)] ^ polarity;
+      for (int p = 0; p < planes; ++p) {
+        program.machine.graphics().plane(p)[base + kPreviewLineBytes * y + i] =
+            source[SlotByteOffset(state, ColourPlanePosition(state, p), y, i)];
+      }
+    }
+  }
+  if (transparency) PaintTransparentDots(program, line, byte_column, mask);
+  program.machine.TouchGraphics();
+}
+
+void PaintTransparentDots(Program& program, int line, int byte_column, const std::uint8_t* mask) {
+  const EditorState& state = program.editor;
+  if (!HasTransparencyPlane(state)) return;
+  const int colour = program.tools.TransparentDisplayColour;
+  const int planes = ColourPlaneCount(state);
+  const int base = line * kPreviewLineBytes + byte_column;
+  for (int p = 0; p < planes; ++p) {
+    std::uint8_t* plane = program.machine.graphics().plane(p);
+    const bool set = (colour >> p) & 1;
+    for (int y = 0; y < state.SlotHeight; ++y) {
+      for (int i = 0; i < state.SlotWidthBytes; ++i) {
+        const std::uint8_t m = mask[y * kSlotMaskRowBytes + i];
+        std::uint8_t& byte = plane[base + kPreviewLineBytes * y + i];
+        byte = static_cast<std::uint8_t>(byte & ~m);
+        if (set) byte |= m;
+      }
+    }
+  }
+  program.machine.TouchGraphics();
+}
+
+void ReadSlotData(Program& program, int slot) {
+  const int planes = ColourPlaneCount(program.editor);
+  const int base = PreviewBase(slot);
+  for (int p = 0; p < planes; ++p) {
+    std::uint8_t* plane = program.machine.graphics().plane(p);
+    for (int y = 0; y < kReadClearLines; ++y) {
+      for (int i = 0; i < kSlotMaskRowBytes; ++i) plane[base + kPreviewLineBytes * y + i] = 0;
+    }
+  }
+  const std::uint8_t* source = program.patterns.PatternStore.data() + SlotDataOffset(program.editor, slot);
+  UnpackSlotData(program, source, PreviewTopLine(slot), PreviewByteColumn(slot), SlotMaskOf(program, slot));
+}
+
+// Make data flashes the palette to yellow while it works (the blanking also
+// stops the blink), and ends on the default palette.
+void MakeDataCurrentSlot(Program& program) {
+  BlankPalette(program);
+  MakeSlotData(program, program.editor.CurrentSlot);
+  Beep(program);
+  BlinkStart(program);
+  Beep(program);
+  SetDefaultPalette(program);
+}
+
+void MakeDataAllSlots(Program& program) {
+  BlankPalette(program);
+  for (int slot = 1; slot <= kSlotCount; ++slot) MakeSlotData(program, slot);
+  BlinkStart(program);
+  Beep(program);
+  SetDefaultPalette(program);
+}
+
+namespace {
+
+template <typename ReadSlots>
+void ReadDataCommand(Program& program, ReadSlots read_slots) {
+  BlinkStop(program);
+  SetSlotFrame(program, FrameSwitch::kOff);
+  read_slots();
+  ShowCurrentSlot(program);
+  RedrawEditGrid(program);
+  BlinkStart(program);
+  Beep(program);
+}
+
+}  // namespace
+
+void ReadDataCurrentSlot(Program& program) {
+  ReadDataCommand(program, [&] { ReadSlotData(program, program.editor.CurrentSlot); });
+}
+
+void ReadDataAllSlots(Program& program) {
+  ReadDataCommand(program, [&] {
+    for (int slot = 1; slot <= kSlotCount; ++slot) ReadSlotData(program, slot);
+  });
+}
 
 }  // namespace velkor

@@ -20,6 +20,10 @@ struct PatternState {
   // The mask RedrawEditGrid reads transparency from: the current slot's
   // SlotMask unless the test animation points it at its own.
   const std::uint8_t* GridMaskSource = nullptr;
+  // How a buffered block is aligned to its destination: shifted right by
+  // BlockShift bits (0-7), and read from its second byte when BlockSkipByte.
+  std::uint8_t BlockShift = 0;
+  bool BlockSkipByte = false;
 };
 
 }  // namespace velkor
