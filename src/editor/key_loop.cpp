@@ -1,0 +1,145 @@
+// The editor's key loop: one character at a time through DOS (type-ahead
+// discarded), the command-key table, and for characters without a command
+// the held CTRL, GRPH and HOME/CLR keys from the key-group state.
+#include <array>
+
+#include "editor/cursor.h"
+#include "editor/frame_tick.h"
+#include "editor/geometry.h"
+#include "editor/panel.h"
+#include "editor/private/editor_loop.h"
+#include "patterns/blocks.h"
+#include "patterns/pattern_data.h"
+#include "tools/tools.h"
+#include "shell/shell.h"
+
+namespace velkor {
+
+namespace {
+
+using CommandHandler = void (*)(Program&);
+
+enum class AfterCommand : std::uint8_t { kStay, kLeave };
+
+struct EditorCommand {
+  std::uint8_t key;
+  CommandHandler run;
+  AfterCommand after = AfterCommand::kStay;
+};
+
+struct Direction {
+  int dx;
+  int dy;
+};
+
+// Indexed by the digit: keypad directions, dx to the right and dy downward.
+// "5" paints and "0" erases; they have no direction.
+constexpr std::array<Direction, 10> kDirectionTable = {{
+    {0, 0}, {-1, 1}, {0, 1}, {1, 1}, {-1, 0}, {0, 0}, {1, 0}, {-1, -1}, {0, -1}, {1, -1},
+}};
+
+template <char kDigit>
+void StepCommand(Program& program) {
+  const Direction d = kDirectionTable[kDigit - '0'];
+  CursorStep(program, d.dx, d.dy);
+}
+
+void SetMarker(Program& program, DotPosition& marker) {
+  EditorState& state = program.editor;
+  marker = {state.CursorX, state.CursorY};
+  state.MarkerSlot = state.CurrentSlot;
+  ShowMarkers(program);
+  Beep(program);
+}
+
+void SetMarkerZ(Program& program) { SetMarker(program, program.editor.MarkerZ); }
+void SetMarkerX(Program& program) { SetMarker(program, program.editor.MarkerX); }
+
+constexpr EditorCommand kCommandTable[] = {
+    {'1', StepCommand<'1'>}, {'2', StepCommand<'2'>}, {'3', StepCommand<'3'>}, {'4', StepCommand<'4'>},
+    {'6', StepCommand<'6'>}, {'7', StepCommand<'7'>}, {'8', StepCommand<'8'>}, {'9', StepCommand<'9'>},
+    {'5', Paint},  {' ', Paint},  {'0', Erase},  {'.', LastPixel},
+    {'+', PushSlot},  {'=', PopSlot},
+    {0x0D, SetDefaultPalette},
+    {0x1B, LeaveEditor, AfterCommand::kLeave},
+    {'C', ColourDialog},  {'c', ColourDialog},
+    {'D', DataFormatDialog},  {'d', DataFormatDialog},
+    {'F', FillBox},  {'f', FillBox},
+    {'M', MoveBlock},  {'m', MoveBlock},
+    {'P', PaletteEditor},  {'p', PaletteEditor},
+    {'S', SizeDialog},  {'s', SizeDialog},
+    {'T', TestAnimation},  {'t', TestAnimation},
+    {'Z', SetMarkerZ},  {'z', SetMarkerZ},
+    {'X', SetMarkerX},  {'x', SetMarkerX},
+};
+
+// The letter keys held with CTRL, tested in this order; the first one held
+// runs.
+struct ControlCommand {
+  std::uint8_t group;
+  std::uint8_t bit;
+  CommandHandler run;
+};
+
+constexpr ControlCommand kControlTable[] = {
+    {0x02, 0x08, ReadDataCurrentSlot},  // R
+    {0x02, 0x20, FlipVertical},         // Y
+    {0x03, 0x20, ReadDataAllSlots},     // A
+    {0x03, 0x80, MakeDataCurrentSlot},  // D
+    {0x04, 0x01, MakeDataAllSlots},     // F
+    {0x05, 0x04, FlipHorizontal},       // X
+};
+
+constexpr std::uint8_t kShiftGroup = 0x0E;
+constexpr std::uint8_t kHomeClrGroup = 0x07;
+constexpr std::uint8_t kHomeClrBit = 0x40;
+constexpr std::uint8_t kFirstStepDelayFrames = 30;
+
+const EditorCommand* FindCommand(std::uint8_t key) {
+  for (const EditorCommand& command : kCommandTable) {
+    if (command.key == key) return &command;
+  }
+  return nullptr;
+}
+
+void ControlDispatch(Program& program) {
+  for (const ControlCommand& command : kControlTable) {
+    if ((program.machine.KeyGroupState(command.group) & command.bit) != 0) {
+      command.run(program);
+      return;
+    }
+  }
+}
+
+// A character without a command: what is held decides.
+void ServeHeldKeys(Program& program) {
+  const std::uint8_t shift_state = program.machine.KeyGroupState(kShiftGroup);
+  if ((shift_state & pc98::kCtrlBit) != 0) {
+    ControlDispatch(program);
+  } else if ((shift_state & pc98::kGrphBit) != 0) {
+    if ((shift_state & pc98::kKanaBit) == 0) Erase(program);
+  } else if ((program.machine.KeyGroupState(kHomeClrGroup) & kHomeClrBit) != 0) {
+    Home(program);
+  } else {
+    program.tick.RepeatDelay = kFirstStepDelayFrames;
+  }
+}
+
+}  // namespace
+
+void RunKeyLoop(Program& program) {
+  pc98::Machine& machine = program.machine;
+  for (;;) {
+    Print(program, "\x1b[>5h");
+    machine.Out(0x64, 0);
+    const std::uint8_t key = machine.FlushAndReadKey();
+    if (const EditorCommand* command = FindCommand(key)) {
+      command->run(program);
+      if (command->after == AfterCommand::kLeave) return;
+    } else {
+      ServeHeldKeys(program);
+    }
+  }
+}
+
+}  // namespace velkor
