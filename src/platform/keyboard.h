@@ -3,6 +3,13 @@
 // BIOS key-word buffer (16 words; new keys are dropped when it is full), the
 // translation of a key press into a key word for the current shift state, and
 // the keyboard's own auto-repeat (typematic).
+//
+// The CAPS and KANA keys lock: a press turns the lock on or off, a release
+// does nothing, and their bits in group 0Eh read 1 while the lock is on.
+// Auto-repeat serves the most recently pressed key that repeats, while it is
+// held: after kRepeatDelay and then every kRepeatPeriod it stores a new key
+// word for the shift state of that moment; the key's matrix bit stays set.
+// The key tables and the key names live in key_tables.h and key_names.h.
 #pragma once
 
 #include <array>
@@ -12,6 +19,8 @@
 #include <string_view>
 
 #include "clock.h"
+#include "key_names.h"
+#include "key_tables.h"
 
 namespace pc98 {
 
@@ -29,16 +38,6 @@ inline constexpr std::uint8_t kKana = 0x72;
 inline constexpr std::uint8_t kGrph = 0x73;
 inline constexpr std::uint8_t kCtrl = 0x74;
 }  // namespace scan
-
-// Shift-state byte (BIOS INT 18h function 02h; group 0Eh of the matrix).
-inline constexpr std::uint8_t kShiftBit = 0x01;
-inline constexpr std::uint8_t kCapsBit = 0x02;
-inline constexpr std::uint8_t kKanaBit = 0x04;
-inline constexpr std::uint8_t kGrphBit = 0x08;
-inline constexpr std::uint8_t kCtrlBit = 0x10;
-
-// A key word: scan code in the high byte, character code in the low byte.
-using KeyWord = std::uint16_t;
 
 class Keyboard {
  public:
@@ -72,15 +71,18 @@ class Keyboard {
   std::uint64_t key_words_stored() const { return key_words_stored_; }
 
  private:
+  void SetDown(std::uint8_t scan_code, bool down);
+  // What a make code does: STOP calls on_stop_, other keys store their key
+  // word for the current shift state.
+  void KeyDown(std::uint8_t scan_code);
   void StoreKeyWordFor(std::uint8_t scan_code);
 
   std::function<void()> on_stop_;
+  // Held keys; the CAPS and KANA bits of group 0Eh are the lock states.
   std::array<std::uint8_t, 16> matrix_{};
   std::array<KeyWord, kBufferWords> buffer_{};
   int head_ = 0;
   int count_ = 0;
-  bool caps_locked_ = false;
-  bool kana_locked_ = false;
   std::optional<std::uint8_t> repeating_key_;
   Ticks next_repeat_ = 0;
   std::uint64_t key_words_stored_ = 0;
@@ -95,10 +97,6 @@ std::optional<KeyWord> TranslateKey(std::uint8_t scan_code, std::uint8_t shift_s
 // left 08h, right 0Ch) and HOME/CLR (1Eh, SHIFT 1Ah), or nothing for other
 // keys whose character code is 00h.
 std::optional<std::uint8_t> DosCharacter(KeyWord word);
-
-// Key-top names of the script language ("ESC", "KP5", "HOMECLR", "A", ...),
-// case-sensitive as listed, to scan codes.
-std::optional<std::uint8_t> ScanCodeFromName(std::string_view name);
 
 // How to type a character on the main keyboard: its key and whether SHIFT
 // is needed. '\\' is the YEN key. Nothing for characters no key gives.
