@@ -18,6 +18,7 @@
 
 #include "clock.h"
 #include "console.h"
+#include "dos_files.h"
 #include "drives.h"
 #include "graphics.h"
 #include "keyboard.h"
@@ -113,6 +114,23 @@ class Machine {
   void SetVector(std::uint8_t vector, InterruptHandler handler);    // 25h
   [[noreturn]] void Exit(std::uint8_t code);          // 4Ch
 
+  // --- MS-DOS: files and drives ---
+  // Names are cut at the first blank or NUL and resolved inside the drive's
+  // folder (dos_files.h, drives.h). Drive numbers: 0 = default, 1 = A:.
+  DosResult ChangeDirectory(std::string_view path);                         // 3Bh
+  void SetTransferArea(std::uint8_t* dta);                                  // 1Ah, 43 bytes
+  DosResult FindFirst(std::string_view pattern, std::uint8_t attributes);   // 4Eh
+  DosResult FindNext();                                                     // 4Fh
+  DiskSpace FreeSpace(std::uint8_t drive);                                  // 36h
+  DosResult CreateFile(std::string_view name, std::uint8_t attributes);     // 3Ch
+  DosResult OpenFile(std::string_view name, std::uint8_t access);           // 3Dh
+  DosResult CloseFile(std::uint16_t handle);                                // 3Eh
+  DosResult ReadFile(std::uint16_t handle, std::uint8_t* buffer, std::uint16_t count);         // 3Fh
+  DosResult WriteFile(std::uint16_t handle, const std::uint8_t* buffer, std::uint16_t count);  // 40h
+  DosResult DeleteFile(std::string_view name);                              // 41h
+  DosResult RenameFile(std::string_view from, std::string_view to);         // 56h
+  std::uint8_t DiskSense(std::uint8_t device);  // INT 1Bh 04h: the status (AH)
+
   // --- PC-9801 BIOS ---
   KeyWord WaitKeyWord();                       // INT 18h 00h
   std::uint8_t KeyGroupState(std::uint8_t group);  // INT 18h 04h
@@ -154,6 +172,11 @@ class Machine {
   bool vsync_in_service_ = false;
   std::array<InterruptHandler, 256> vectors_;
   std::uint8_t default_drive_ = 0;
+  // --- MS-DOS: files and drives (state) ---
+  DosFileState dos_files_;
+  // The drive a name is on (its prefix, else the default drive), or -1.
+  int DriveOf(const DosPath& path) const;
+  std::uint8_t* TransferArea();
   std::uint64_t graphics_revision_ = 0;
 };
 
