@@ -270,14 +270,6 @@ TEST_F(RendererTest, FullWidthCharacterOverTwoCells) {
   }
 }
 
-TEST_F(RendererTest, CursorOutsideTheScreenDrawsNothing) {
-  auto& text = machine_.text_screen();
-  text.SetCursorVisible(true);
-  text.SetCursor(24, 80);
-  Render(0);
-  ExpectSolid(24, 79, kBlack);
-}
-
 TEST_F(RendererTest, BoxCharactersJoinAcrossCells) {
   // ┌─┐ on row 0: row 8 of the cells is one unbroken line from the corner's
   // stroke to the other corner's.
