@@ -110,8 +110,7 @@ TEST(KeyTablesTest, TranslatesKeysPerShiftState) {
       {"VF3", kCtrl, 0xD400},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(TranslateKey(Scan(c.key), c.shift_state), c.word)
-        << c.key << " in shift state " << int{c.shift_state};
+    EXPECT_EQ(TranslateKey(Scan(c.key), c.shift_state), c.word) << c.key << " in shift state " << int{c.shift_state};
   }
 }
 
@@ -156,8 +155,7 @@ TEST(KeyTablesTest, ModifiersStopCopyAndUnusedCodesStoreNothing) {
 }
 
 TEST(KeyTablesTest, OnlyModifiersAndFunctionKeysDoNotRepeat) {
-  const char* const non_repeating[] = {"SHIFT", "CTRL", "GRPH", "CAPS", "KANA", "F1",  "F5",
-                                       "F10",   "VF1",  "VF3",  "VF5"};
+  const char* const non_repeating[] = {"SHIFT", "CTRL", "GRPH", "CAPS", "KANA", "F1", "F5", "F10", "VF1", "VF3", "VF5"};
   for (const char* key : non_repeating) EXPECT_FALSE(pc98::KeyRepeats(Scan(key))) << key;
   const char* const repeating[] = {"A", "1", "SPACE", "RETURN", "BS", "KP6", "UP", "HOMECLR", "XFER", "HELP", "ESC"};
   for (const char* key : repeating) EXPECT_TRUE(pc98::KeyRepeats(Scan(key))) << key;
@@ -189,23 +187,77 @@ struct NameCase {
 
 TEST(KeyNamesTest, NamesGiveScanCodes) {
   const NameCase cases[] = {
-      {"ESC", 0x00},      {"1", 0x01},      {"0", 0x0A},      {"-", 0x0B},        {"^", 0x0C},
-      {"YEN", 0x0D},      {"BS", 0x0E},     {"TAB", 0x0F},    {"Q", 0x10},        {"@", 0x1A},
-      {"[", 0x1B},        {"RETURN", 0x1C}, {"A", 0x1D},      {";", 0x26},        {":", 0x27},
-      {"]", 0x28},        {"Z", 0x29},      {"M", 0x2F},      {",", 0x30},        {".", 0x31},
-      {"/", 0x32},        {"_", 0x33},      {"SPACE", 0x34},  {"XFER", 0x35},     {"ROLLUP", 0x36},
-      {"ROLLDOWN", 0x37}, {"INS", 0x38},    {"DEL", 0x39},    {"UP", 0x3A},       {"LEFT", 0x3B},
-      {"RIGHT", 0x3C},    {"DOWN", 0x3D},   {"HOMECLR", 0x3E}, {"HELP", 0x3F},    {"KP-", 0x40},
-      {"KP/", 0x41},      {"KP7", 0x42},    {"KP*", 0x45},    {"KP5", 0x47},      {"KP+", 0x49},
-      {"KP=", 0x4D},      {"KP0", 0x4E},    {"KP,", 0x4F},    {"KP.", 0x50},      {"NFER", 0x51},
-      {"VF1", 0x52},      {"VF5", 0x56},    {"STOP", 0x60},   {"COPY", 0x61},     {"F1", 0x62},
-      {"F10", 0x6B},      {"SHIFT", 0x70},  {"CAPS", 0x71},   {"KANA", 0x72},     {"GRPH", 0x73},
+      {"ESC", 0x00},
+      {"1", 0x01},
+      {"0", 0x0A},
+      {"-", 0x0B},
+      {"^", 0x0C},
+      {"YEN", 0x0D},
+      {"BS", 0x0E},
+      {"TAB", 0x0F},
+      {"Q", 0x10},
+      {"@", 0x1A},
+      {"[", 0x1B},
+      {"RETURN", 0x1C},
+      {"A", 0x1D},
+      {";", 0x26},
+      {":", 0x27},
+      {"]", 0x28},
+      {"Z", 0x29},
+      {"M", 0x2F},
+      {",", 0x30},
+      {".", 0x31},
+      {"/", 0x32},
+      {"_", 0x33},
+      {"SPACE", 0x34},
+      {"XFER", 0x35},
+      {"ROLLUP", 0x36},
+      {"ROLLDOWN", 0x37},
+      {"INS", 0x38},
+      {"DEL", 0x39},
+      {"UP", 0x3A},
+      {"LEFT", 0x3B},
+      {"RIGHT", 0x3C},
+      {"DOWN", 0x3D},
+      {"HOMECLR", 0x3E},
+      {"HELP", 0x3F},
+      {"KP-", 0x40},
+      {"KP/", 0x41},
+      {"KP7", 0x42},
+      {"KP*", 0x45},
+      {"KP5", 0x47},
+      {"KP+", 0x49},
+      {"KP=", 0x4D},
+      {"KP0", 0x4E},
+      {"KP,", 0x4F},
+      {"KP.", 0x50},
+      {"NFER", 0x51},
+      {"VF1", 0x52},
+      {"VF5", 0x56},
+      {"STOP", 0x60},
+      {"COPY", 0x61},
+      {"F1", 0x62},
+      {"F10", 0x6B},
+      {"SHIFT", 0x70},
+      {"CAPS", 0x71},
+      {"KANA", 0x72},
+      {"GRPH", 0x73},
       {"CTRL", 0x74},
       // Letters in names are matched without regard to case.
-      {"esc", 0x00},      {"a", 0x1D},      {"Kp5", 0x47},    {"homeclr", 0x3E},  {"f10", 0x6B},
+      {"esc", 0x00},
+      {"a", 0x1D},
+      {"Kp5", 0x47},
+      {"homeclr", 0x3E},
+      {"f10", 0x6B},
       // Not key names.
-      {"", std::nullopt}, {"F11", std::nullopt}, {"VF6", std::nullopt}, {"ENTER", std::nullopt},
-      {"KP", std::nullopt}, {" ESC", std::nullopt}, {"ESC ", std::nullopt}, {"SHIFTX", std::nullopt},
+      {"", std::nullopt},
+      {"F11", std::nullopt},
+      {"VF6", std::nullopt},
+      {"ENTER", std::nullopt},
+      {"KP", std::nullopt},
+      {" ESC", std::nullopt},
+      {"ESC ", std::nullopt},
+      {"SHIFTX", std::nullopt},
       {"\\", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(pc98::ScanCodeFromName(c.name), c.scan) << '"' << c.name << '"';
@@ -231,11 +283,11 @@ struct TypeCase {
 
 TEST(KeyForCharacterTest, FindsTheKeyOfTheLayout) {
   const TypeCase cases[] = {
-      {'a', 0x1D, false}, {'A', 0x1D, true},  {'z', 0x29, false}, {'0', 0x0A, false}, {'9', 0x09, false},
-      {'!', 0x01, true},  {'"', 0x02, true},  {'\'', 0x07, true}, {'=', 0x0B, true},  {'+', 0x26, true},
-      {'*', 0x27, true},  {'_', 0x33, true},  {'\\', 0x0D, false}, {'|', 0x0D, true}, {'`', 0x0C, true},
-      {'~', 0x1A, true},  {'{', 0x1B, true},  {'}', 0x28, true},  {'<', 0x30, true},  {'>', 0x31, true},
-      {'?', 0x32, true},  {' ', 0x34, false}, {'-', 0x0B, false}, {'/', 0x32, false}, {'.', 0x31, false},
+      {'a', 0x1D, false}, {'A', 0x1D, true},  {'z', 0x29, false},  {'0', 0x0A, false}, {'9', 0x09, false},
+      {'!', 0x01, true},  {'"', 0x02, true},  {'\'', 0x07, true},  {'=', 0x0B, true},  {'+', 0x26, true},
+      {'*', 0x27, true},  {'_', 0x33, true},  {'\\', 0x0D, false}, {'|', 0x0D, true},  {'`', 0x0C, true},
+      {'~', 0x1A, true},  {'{', 0x1B, true},  {'}', 0x28, true},   {'<', 0x30, true},  {'>', 0x31, true},
+      {'?', 0x32, true},  {' ', 0x34, false}, {'-', 0x0B, false},  {'/', 0x32, false}, {'.', 0x31, false},
       {'@', 0x1A, false}, {':', 0x27, false}, {'^', 0x0C, false},
   };
   for (const auto& c : cases) {

@@ -1,10 +1,11 @@
 // The keyboard device: matrix and locks, the key-word buffer, STOP and the
 // auto-repeat, alone and driven by the machine's clock.
+#include "platform/keyboard.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/keyboard.h"
 #include "platform/machine.h"
 
 namespace {
