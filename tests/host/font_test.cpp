@@ -167,6 +167,21 @@ TEST(FontTest, TwoByteCodes) {
   EXPECT_NE(all & 0x0FF0, 0);
 }
 
+TEST(FontTest, EveryTwoByteCharacterHasAGlyph) {
+  int characters = 0;
+  for (int lead = 0x81; lead <= 0xEF; ++lead) {
+    if (lead > 0x9F && lead < 0xE0) continue;
+    for (int trail = 0x40; trail <= 0xFC; ++trail) {
+      const auto sjis = static_cast<std::uint16_t>(lead << 8 | trail);
+      if (SjisUnicode(sjis) == 0) continue;
+      ++characters;
+      EXPECT_NE(FullWidthGlyph(sjis), nullptr) << std::hex << sjis;
+    }
+  }
+  // JIS X 0208 alone has 6,879 characters.
+  EXPECT_GT(characters, 6879);
+}
+
 TEST(FontTest, CodesOutsideTheTwoByteRanges) {
   for (const std::uint16_t sjis : {0x0041, 0x8000, 0x813F, 0x817F, 0x81FD, 0xA0A0, 0xF040, 0xFC40}) {
     EXPECT_EQ(SjisUnicode(sjis), 0u) << std::hex << sjis;
