@@ -23,12 +23,18 @@ struct TextCell {
   std::uint16_t code = 0x20;
   std::uint8_t attribute = kDefaultAttribute;
   CellPart part = CellPart::kSingle;
+
+  friend bool operator==(const TextCell&, const TextCell&) = default;
 };
+
+// What erasing leaves in a cell.
+inline constexpr TextCell kBlankCell{};
 
 class TextScreen {
  public:
   static constexpr int kColumns = 80;
   static constexpr int kRows = 25;
+  static constexpr int kFunctionRow = kRows - 1;
 
   TextScreen();
 
@@ -40,10 +46,26 @@ class TextScreen {
   int cursor_column() const { return cursor_column_; }
   bool cursor_visible() const { return cursor_visible_; }
   bool function_row_shown() const { return function_row_shown_; }
+  // Rows 0 .. text_rows() - 1 take text; the last row belongs to the
+  // function-key labels while they are shown.
+  int text_rows() const { return function_row_shown_ ? kRows - 1 : kRows; }
 
-  void SetCursor(int row, int column) { cursor_row_ = row; cursor_column_ = column; }
-  void SetCursorVisible(bool visible) { cursor_visible_ = visible; }
+  void SetCursor(int row, int column);
+  void SetCursorVisible(bool visible);
+  // Showing the row draws the labels on row 25 and keeps the cursor above it;
+  // hiding it blanks row 25, which then takes text like any other row.
   void SetFunctionRowShown(bool shown);
+  // The function-key row marks graph-character mode with a "g" in column 2.
+  void SetFunctionRowGraphMark(bool graph_mode);
+
+  // Blanks columns first..last (inclusive) of one row.
+  void EraseCells(int row, int first_column, int last_column);
+  // Blanks rows first..last (inclusive).
+  void EraseRows(int first_row, int last_row);
+  // Moves rows top+count..bottom up to top (count rows are lost at the top,
+  // count blank rows enter at the bottom); ScrollDown is the reverse.
+  void ScrollUp(int top, int bottom, int count);
+  void ScrollDown(int top, int bottom, int count);
 
   // Bumped on every change, so hosts can tell whether to redraw.
   std::uint64_t revision() const { return revision_; }
@@ -57,6 +79,7 @@ class TextScreen {
   int cursor_column_ = 0;
   bool cursor_visible_ = true;
   bool function_row_shown_ = true;
+  bool graph_mark_ = false;
   std::uint64_t revision_ = 0;
 };
 
