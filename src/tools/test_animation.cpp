@@ -152,10 +152,10 @@ void DrawFrame(Animation& a, int index) {
   program.machine.TouchGraphics();
 }
 
-// Holds the frame for 2 x TestWait ticks, looking at the keys every second
-// tick.
-PlayEvent HoldFrame(Program& program) {
-  for (int ticks = program.tools.TestWait; ticks > 0; --ticks) {
+// Holds the frame for 2 x ticks frame ticks, looking at the keys every
+// second tick.
+PlayEvent HoldFrame(Program& program, int ticks) {
+  for (; ticks > 0; --ticks) {
     WaitFrameFlag(program);
     if (tools::IsHeld(program, tools::kHeldReturn) || tools::IsHeld(program, tools::kHeldEsc)) return PlayEvent::kStop;
     if (tools::IsHeld(program, tools::kHeldSpace)) return PlayEvent::kPause;
@@ -170,7 +170,11 @@ PlayEvent Pause(Program& program) {
   RedrawEditGrid(program);
   for (;;) {
     if (tools::IsHeld(program, tools::kHeldReturn) || tools::IsHeld(program, tools::kHeldEsc)) return PlayEvent::kStop;
-    if (tools::IsHeld(program, tools::kHeldSpace)) return PlayEvent::kNext;
+    if (tools::IsHeld(program, tools::kHeldSpace)) {
+      // Ticks that passed while paused do not count for the next frame.
+      program.tick.FrameFlag = 0;
+      return PlayEvent::kNext;
+    }
   }
 }
 
@@ -193,10 +197,15 @@ void StartRound(Animation& a) {
 }
 
 // Plays rounds of the sequence until RETURN or ESC; returns the index of
-// the frame on screen then.
+// the frame on screen then. Once paused, SPACE steps one frame at a time:
+// each step is shown for two ticks and the animation pauses again on it.
+// (The grid redraw took long on the original machine, so a released SPACE
+// nearly always found it paused; here the redraw takes no time, and the
+// pause is kept explicitly.)
 int Play(Animation& a) {
   StartRound(a);
   int index = 0;
+  bool paused = false;
   for (;;) {
     if (index == a.count) {
       a.machine().ConsoleOut("\x1b[0m ");
@@ -204,8 +213,12 @@ int Play(Animation& a) {
       index = 0;
     }
     DrawFrame(a, index);
-    PlayEvent event = HoldFrame(a.program);
-    if (event == PlayEvent::kPause) event = Pause(a.program);
+    PlayEvent event = HoldFrame(a.program, paused ? 1 : a.program.tools.TestWait);
+    if (paused && event == PlayEvent::kNext) event = PlayEvent::kPause;
+    if (event == PlayEvent::kPause) {
+      paused = true;
+      event = Pause(a.program);
+    }
     if (event == PlayEvent::kStop) return index;
     AdvanceHighlight(a, index);
     ++index;
