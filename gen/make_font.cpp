@@ -196,6 +196,30 @@ void FillGraphCharacters(std::array<SingleByte, 256>& table) {
   table[0xE3] = {DoubleHorizontal(true, kLeft), U'╡'};
 }
 
+// Squeezes an 8-pixel row into 4 by or-ing neighbouring pixel pairs.
+std::uint8_t SqueezeToNibble(std::uint8_t row) {
+  std::uint8_t out = 0;
+  for (int x = 0; x < 4; ++x) {
+    if (row & (0xC0u >> (2 * x))) out = static_cast<std::uint8_t>(out | (0x8u >> x));
+  }
+  return out;
+}
+
+constexpr const char* kControlNames[27] = {"SH", "SX", "EX", "ET", "EQ", "AK", "BL", "BS", "HT",
+                                           "LF", "HM", "CL", "CR", "SO", "SI", "DE", "D1", "D2",
+                                           "D3", "D4", "NK", "SN", "EB", "CN", "EM", "SB", "EC"};
+
+// Two letters of half the width side by side.
+HalfGlyph ControlName(const HexFont& font, const char* name) {
+  const HalfGlyph first = HalfFromFont(font, static_cast<char32_t>(name[0]));
+  const HalfGlyph second = HalfFromFont(font, static_cast<char32_t>(name[1]));
+  HalfGlyph g{};
+  for (int r = 0; r < 16; ++r) {
+    g[r] = static_cast<std::uint8_t>(SqueezeToNibble(first[r]) << 4 | SqueezeToNibble(second[r]));
+  }
+  return g;
+}
+
 // Graph characters E4h-F7h and FCh drawn with Unifont's shapes.
 constexpr char32_t kFontGraphs[] = {
     U'◢', U'◣', U'◥', U'◤', U'♠', U'♥', U'♦', U'♣', U'●', U'○',
@@ -211,8 +235,9 @@ std::array<SingleByte, 256> BuildSingleBytes(const HexFont& font) {
     const char32_t u = static_cast<char32_t>(0xFF61 + c - 0xA1);
     table[c] = {HalfFromFont(font, u), u};
   }
-  // Arrows of the character ROM for 1Ch-1Fh; the text dump keeps control
-  // cells blank.
+  // The character ROM's forms of the control codes: two-letter names for
+  // 01h-1Bh, arrows for 1Ch-1Fh. The text dump keeps control cells blank.
+  for (int c = 0x01; c <= 0x1B; ++c) table[c].glyph = ControlName(font, kControlNames[c - 1]);
   const char32_t arrows[] = {U'→', U'←', U'↑', U'↓'};
   for (int i = 0; i < 4; ++i) table[0x1C + i].glyph = HalfFromFont(font, arrows[i]);
   FillGraphCharacters(table);

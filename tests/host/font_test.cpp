@@ -56,8 +56,13 @@ TEST(FontTest, BlankCodes) {
     EXPECT_TRUE(Blank(static_cast<std::uint8_t>(code))) << std::hex << code;
     EXPECT_EQ(SingleByteUnicode(static_cast<std::uint8_t>(code)), U' ') << std::hex << code;
   }
-  EXPECT_EQ(SingleByteUnicode(0x01), U' ');
-  EXPECT_EQ(SingleByteUnicode(0x1C), U' ');
+}
+
+TEST(FontTest, ControlCodesShowTheirFormsButDumpAsBlanks) {
+  for (int code = 0x01; code <= 0x1F; ++code) {
+    EXPECT_FALSE(Blank(static_cast<std::uint8_t>(code))) << std::hex << code;
+    EXPECT_EQ(SingleByteUnicode(static_cast<std::uint8_t>(code)), U' ') << std::hex << code;
+  }
 }
 
 // Lines must reach the cell edges at column 4 and row 8 so that neighbouring
