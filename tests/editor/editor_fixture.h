@@ -41,11 +41,13 @@ class EventDriver : public pc98::Driver, public pc98::MachineObserver {
     ApplyDue(machine);
   }
   void OnBeep(std::uint64_t frame) override { beeps.push_back(frame); }
+  void OnPaletteWrite(std::uint64_t, std::uint8_t, std::uint8_t) override { ++palette_writes; }
 
   // Events must be added in frame order.
   void At(std::uint64_t frame, std::uint8_t scan_code, bool press) { events_.push_back({frame, scan_code, press}); }
 
   std::vector<std::uint64_t> beeps;
+  int palette_writes = 0;
 
  private:
   void ApplyDue(pc98::Machine& machine) {
