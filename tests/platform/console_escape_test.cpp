@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 
 #include "console_fixture.h"
@@ -173,6 +174,31 @@ TEST_F(ConsoleTest, ScreenChangesBumpTheRevision) {
     const auto before = screen_.revision();
     console_.Write(std::string_view(bytes, std::max<std::size_t>(1, std::char_traits<char>::length(bytes))));
     EXPECT_GT(screen_.revision(), before);
+  }
+}
+
+// Arbitrary byte streams, rich in escape-sequence pieces: the cursor stays in
+// the text area and a shown function-key row is never overwritten.
+TEST_F(ConsoleTest, ArbitraryStreamsKeepCursorInsideTextArea) {
+  static constexpr char kPieces[] = "\x1b[;>)=0123456789HfJKMLsuABCDmhl*\r\n\t\b\x1c\x1e\x1a\x82\x9f\xe0\xfd x";
+  std::mt19937 random(12345);
+  std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof(kPieces)) - 2);
+  std::uniform_int_distribution<int> any_byte(0, 255);
+  screen_.SetFunctionRowShown(true);
+  std::string labels = RowText(25);
+  for (int i = 0; i < 200000; ++i) {
+    const int choice = pick(random);
+    const auto byte = static_cast<std::uint8_t>(choice % 7 == 0 ? any_byte(random) : kPieces[choice]);
+    console_.Write(byte);
+    ASSERT_GE(screen_.cursor_row(), 0);
+    ASSERT_LT(screen_.cursor_row(), screen_.text_rows());
+    ASSERT_GE(screen_.cursor_column(), 0);
+    ASSERT_LT(screen_.cursor_column(), TextScreen::kColumns);
+    if (screen_.function_row_shown() && i % 64 == 0) {
+      if (screen_.Cell(24, 1).code == 'g' || screen_.Cell(24, 1).code == ' ')
+        labels[1] = static_cast<char>(screen_.Cell(24, 1).code);
+      ASSERT_EQ(RowText(25), labels) << i;
+    }
   }
 }
 
