@@ -44,10 +44,10 @@ void WriteBackBlock(Program& program, int slot, int first_row, int first_byte_co
                     const std::uint8_t* mask, const std::uint8_t* buffer);
 
 // The picture work of the commands, without prompt, blink, redraw or bell.
-void CopyBlockToCursor(Program& program);    // M: MarkerSlot block to CurrentSlot at the cursor
-void FillBlock(Program& program);            // F: MarkerSlot block in CurrentColour
-bool FlipBlockRows(Program& program);        // ^Y; false for a block of one row (nothing done)
-void MirrorBlockColumns(Program& program);   // ^X
+void CopyBlockToCursor(Program& program);   // M: MarkerSlot block to CurrentSlot at the cursor
+void FillBlock(Program& program);           // F: MarkerSlot block in CurrentColour
+bool FlipBlockRows(Program& program);       // ^Y; false for a block of one row (nothing done)
+void MirrorBlockColumns(Program& program);  // ^X
 
 // The editor's commands.
 void MoveBlock(Program& program);       // M

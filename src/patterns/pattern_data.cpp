@@ -50,7 +50,8 @@ void UnpackSlotData(Program& program, const std::uint8_t* source, int line, int 
   const int base = line * kPreviewLineBytes + byte_column;
   for (int y = 0; y < state.SlotHeight; ++y) {
     for (int i = 0; i < state.SlotWidthBytes; ++i) {
-      if (transparency) mask[y * kSlotMaskRowBytes + i] = source[SlotByteOffset(state, kTPlanePosition, y, i)] ^ polarity;
+      if (transparency)
+        mask[y * kSlotMaskRowBytes + i] = source[SlotByteOffset(state, kTPlanePosition, y, i)] ^ polarity;
       for (int p = 0; p < planes; ++p) {
         program.machine.graphics().plane(p)[base + kPreviewLineBytes * y + i] =
             source[SlotByteOffset(state, ColourPlanePosition(state, p), y, i)];

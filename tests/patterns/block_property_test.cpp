@@ -30,8 +30,10 @@ struct BlockPropertyTest : velkor_test::PatternTest {
     SetSize(Uniform(1, 48), Uniform(1, 6));
     const int width = 8 * state().SlotWidthBytes, height = state().SlotHeight;
     state().MarkerSlot = static_cast<std::uint8_t>(Uniform(1, 12));
-    state().MarkerZ = {static_cast<std::uint8_t>(Uniform(0, width - 1)), static_cast<std::uint8_t>(Uniform(0, height - 1))};
-    state().MarkerX = {static_cast<std::uint8_t>(Uniform(0, width - 1)), static_cast<std::uint8_t>(Uniform(0, height - 1))};
+    state().MarkerZ = {static_cast<std::uint8_t>(Uniform(0, width - 1)),
+                       static_cast<std::uint8_t>(Uniform(0, height - 1))};
+    state().MarkerX = {static_cast<std::uint8_t>(Uniform(0, width - 1)),
+                       static_cast<std::uint8_t>(Uniform(0, height - 1))};
     state().CurrentSlot = Uniform(0, 3) == 0 ? state().MarkerSlot : static_cast<std::uint8_t>(Uniform(1, 12));
     state().CursorX = static_cast<std::uint8_t>(Uniform(0, width - 1));
     state().CursorY = static_cast<std::uint8_t>(Uniform(0, height - 1));
@@ -56,7 +58,8 @@ struct BlockPropertyTest : velkor_test::PatternTest {
     Bytes expected = before;
     for (int dy = 0; dy < height; ++dy) {
       for (int dx = 0; dx < width; ++dx) {
-        SetDotIn(expected, state().CurrentSlot, cx + dx, cy + dy, DotIn(before, state().MarkerSlot, b.left + dx, b.top + dy));
+        SetDotIn(expected, state().CurrentSlot, cx + dx, cy + dy,
+                 DotIn(before, state().MarkerSlot, b.left + dx, b.top + dy));
       }
     }
     return expected;

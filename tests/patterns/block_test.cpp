@@ -1,13 +1,12 @@
 // The block rectangle, its row mask and alignment, and the worked cases of
 // move, filled box and the flips.
-#include "patterns/blocks.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
 
 #include "pattern_fixture.h"
+#include "patterns/blocks.h"
 
 namespace {
 

@@ -69,12 +69,9 @@ TEST_F(PatternDataTest, SizesAndSlotOffsets) {
     int slot_size, slot12_offset;
   };
   const Case cases[] = {
-      {1, 1, kBrg, 0, 3, 33},
-      {2, 1, kT1, 0, 8, 88},
-      {32, 4, kT1, 0, 512, 5632},
-      {32, 4, kBrg, 0, 384, 4224},
-      {48, 6, kT1, 0, 1152, 12672},
-      {48, 6, kT0, 1, 1440, 15840},  // with the intensity plane: the whole store
+      {1, 1, kBrg, 0, 3, 33},       {2, 1, kT1, 0, 8, 88},
+      {32, 4, kT1, 0, 512, 5632},   {32, 4, kBrg, 0, 384, 4224},
+      {48, 6, kT1, 0, 1152, 12672}, {48, 6, kT0, 1, 1440, 15840},  // with the intensity plane: the whole store
       {17, 3, kBrg, 0, 153, 1683},
   };
   for (const Case& c : cases) {
@@ -136,12 +133,9 @@ TEST_F(PatternDataTest, UniformSlotsInEachFormat) {
     std::uint8_t colour_bytes[3];  // B, R, G
   };
   const Case cases[] = {
-      {kT0, 0, 4, 0xFF, {0x00, 0x00, 0x00}},
-      {kT1, 0, 4, 0x00, {0x00, 0x00, 0x00}},
-      {kT1, 8, 5, 0xFF, {0x00, 0x00, 0x00}},
-      {kT0, 8, 7, 0x00, {0x00, 0x00, 0x00}},
-      {kBrg, 8, 5, 0, {0xFF, 0x00, 0xFF}},
-      {kBrg, 6, 4, 0, {0x00, 0xFF, 0xFF}},
+      {kT0, 0, 4, 0xFF, {0x00, 0x00, 0x00}}, {kT1, 0, 4, 0x00, {0x00, 0x00, 0x00}},
+      {kT1, 8, 5, 0xFF, {0x00, 0x00, 0x00}}, {kT0, 8, 7, 0x00, {0x00, 0x00, 0x00}},
+      {kBrg, 8, 5, 0, {0xFF, 0x00, 0xFF}},   {kBrg, 6, 4, 0, {0x00, 0xFF, 0xFF}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.format.name << " colour " << c.colour);
@@ -212,7 +206,7 @@ TEST_F(PatternDataTest, ReadingAnEmptyStore) {
   };
   const Case cases[] = {
       {kT1, {0, false}},
-      {kT0, {5, true}},  // every T bit 0: transparent, shown in the display colour
+      {kT0, {5, true}},   // every T bit 0: transparent, shown in the display colour
       {kBrg, {0, true}},  // the mask is left as painted
   };
   for (const Case& c : cases) {

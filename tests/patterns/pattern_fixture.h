@@ -93,7 +93,8 @@ struct PatternTest : ::testing::Test {
   }
   static void SetDotIn(std::vector<std::uint8_t>& snapshot, int slot, int x, int y, Dot dot) {
     const auto pixel = velkor::PreviewPixel(slot, x, y);
-    for (int p = 0; p < 3; ++p) SetBit(snapshot[p * pc98::kPlaneBytes + pixel.offset], pixel.bit, (dot.colour >> p) & 1);
+    for (int p = 0; p < 3; ++p)
+      SetBit(snapshot[p * pc98::kPlaneBytes + pixel.offset], pixel.bit, (dot.colour >> p) & 1);
     const auto mask = velkor::MaskPixel(slot, x, y);
     SetBit(snapshot[kMaskStart + mask.offset], mask.bit, dot.transparent);
   }

@@ -99,7 +99,8 @@ TEST_F(PushPopTest, PopAfterASizeChangeUsesTheNewArrangement) {
     }
   }
   // The pushed B plane held slot 3's rows 0-7 (4 bytes each).
-  EXPECT_EQ(buffer[velkor::kSlotMaskBytes + 4 * 7 + 3], machine.graphics().plane(0)[velkor::PreviewBase(3) + 80 * 7 + 3]);
+  EXPECT_EQ(buffer[velkor::kSlotMaskBytes + 4 * 7 + 3],
+            machine.graphics().plane(0)[velkor::PreviewBase(3) + 80 * 7 + 3]);
 }
 
 }  // namespace

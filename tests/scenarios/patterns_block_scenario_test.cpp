@@ -21,8 +21,7 @@ const std::string kMarkedStair = std::string("key Z\n") + velkor_test::kPaintSta
 
 // Expects every dot of slot 1's preview area as in `before`, except where
 // `changed` gives a colour (or -1 for unchanged).
-void ExpectSlot(const Scenario& after, const Scenario& before, int slot,
-                const std::function<int(int, int)>& changed) {
+void ExpectSlot(const Scenario& after, const Scenario& before, int slot, const std::function<int(int, int)>& changed) {
   for (int y = 0; y < 48; ++y) {
     for (int x = 0; x < 48; ++x) {
       const int want = changed(x, y);
@@ -52,8 +51,8 @@ TEST(BlockScenario, AnswersToTheQuestion) {
     bool goes_on;
   };
   const Case cases[] = {
-      {"key Y\n", true},    // y
-      {"type Y\n", true},   // Y
+      {"key Y\n", true},   // y
+      {"type Y\n", true},  // Y
       {"key F\nkey M\nkey Y\n", true},
       {"key RETURN\n", false},
       {"key ESC\n", false},

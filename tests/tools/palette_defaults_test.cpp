@@ -14,7 +14,9 @@ using PortWrites = std::vector<std::pair<int, int>>;
 
 struct PaletteRecorder : pc98::MachineObserver {
   PortWrites writes;
-  void OnPaletteWrite(std::uint64_t, std::uint8_t port, std::uint8_t value) override { writes.emplace_back(port, value); }
+  void OnPaletteWrite(std::uint64_t, std::uint8_t port, std::uint8_t value) override {
+    writes.emplace_back(port, value);
+  }
 };
 
 struct PaletteDefaultsTest : ::testing::Test {
