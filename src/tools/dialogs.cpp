@@ -21,11 +21,16 @@ enum class DialogKey { kDown, kUp, kAccept, kCancel };
 DialogKey ReadDialogKey(Program& program) {
   for (;;) {
     switch (tools::ReadKeyHidingCursor(program)) {
-      case '4': return DialogKey::kDown;
-      case '6': return DialogKey::kUp;
-      case tools::kKeyReturn: return DialogKey::kAccept;
-      case tools::kKeyEsc: return DialogKey::kCancel;
-      default: break;
+      case '4':
+        return DialogKey::kDown;
+      case '6':
+        return DialogKey::kUp;
+      case tools::kKeyReturn:
+        return DialogKey::kAccept;
+      case tools::kKeyEsc:
+        return DialogKey::kCancel;
+      default:
+        break;
     }
   }
 }

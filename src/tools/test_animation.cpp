@@ -40,22 +40,18 @@ int SlotOfCharacter(std::uint8_t c) {
 
 struct Animation {
   Program& program;
-  int count = 0;         // characters in TestSequence
+  int count = 0;              // characters in TestSequence
   int column = kEntryColumn;  // the prompt column counter
 
   pc98::Machine& machine() { return program.machine; }
-  char Character(int index) const {
-    return program.tools.TestSequence[static_cast<std::size_t>(index)];
-  }
+  char Character(int index) const { return program.tools.TestSequence[static_cast<std::size_t>(index)]; }
   void MoveColumn(int delta) {
     column += delta;
     SetPromptPosition(program, kPromptRow, column);
   }
 };
 
-std::uint8_t* PreviewSaveArea(Program& program) {
-  return program.patterns.BlockBuffer.data() + kPreviewSaveAreaOffset;
-}
+std::uint8_t* PreviewSaveArea(Program& program) { return program.patterns.BlockBuffer.data() + kPreviewSaveAreaOffset; }
 std::uint8_t* FrameMask(Program& program) { return program.patterns.BlockBuffer.data(); }
 
 // Copies the current slot's preview rectangle, every plane, into the save

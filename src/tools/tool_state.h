@@ -33,7 +33,7 @@ struct ToolState {
   // The slot characters of the last test animation ("1"-"9", "A"-"C"),
   // followed by the blank that ends them.
   std::array<char, kTestSequenceLength + 1> TestSequence{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                                          ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+                                                         ' ', ' ', ' ', ' ', ' ', ' ', ' '};
   // Animation speed 1-9: each frame is shown for 2 x TestWait frame ticks.
   std::uint8_t TestWait = 4;
 

@@ -8,8 +8,8 @@
 namespace {
 
 using velkor_test::Columns;
-using velkor_test::RunScenario;
 using velkor_test::RowCells;
+using velkor_test::RunScenario;
 
 TEST(ToolsAnimationScenario, EntryLineShowsTheSequenceUpperCase) {
   const auto s = RunScenario("key E\nkey T 1 2 A B 3\n");
@@ -42,8 +42,8 @@ TEST(ToolsAnimationScenario, EmptyReturnAndEscEndWithoutDrawingOrABellOfTheirOwn
 
 // Slot 1 has a colour-3 dot and two transparent dots, made into data; slot 2
 // is made empty (all opaque black in T1BRG).
-const std::string kTwoSlots = std::string("key E\n") + velkor_test::kPaintTransparentPair +
-                              "press CTRL\nkey F\nrelease CTRL\n";
+const std::string kTwoSlots =
+    std::string("key E\n") + velkor_test::kPaintTransparentPair + "press CTRL\nkey F\nrelease CTRL\n";
 
 TEST(ToolsAnimationScenario, PauseMagnifiesTheFrameWithItsTransparentCells) {
   // Slot 2 is current; the animation plays slot 1's data in its preview.

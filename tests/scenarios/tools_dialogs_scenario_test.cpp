@@ -37,8 +37,8 @@ TEST(ToolsPaletteScenario, WrongKeysChangeNothingAndRingNoBellOfTheirOwn) {
 
 // Transparent dots in slots 1 and 12; slot 12 stays current, with the
 // cursor away from its transparent dot.
-const std::string kTransparentInTwoSlots = std::string(velkor_test::kPaintTransparentPair) +
-                                           "key KANA KP3 KP3 KP6 KANA\n" + "key KP4 SPACE KP6 KP6\n";
+const std::string kTransparentInTwoSlots =
+    std::string(velkor_test::kPaintTransparentPair) + "key KANA KP3 KP3 KP6 KANA\n" + "key KP4 SPACE KP6 KP6\n";
 
 TEST(ToolsPaletteScenario, TransparentColourChangeRepaintsEverySlotInATFormat) {
   const auto s = RunScenario("key E\n" + kTransparentInTwoSlots + "key P 8 2\n");

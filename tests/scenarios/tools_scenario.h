@@ -45,7 +45,8 @@ inline std::string PlanesWithoutCursor(const Scenario& s, int slot, int x, int y
   for (int p = 0; p < 4; ++p) {
     const std::size_t base = static_cast<std::size_t>(p) * 32000;
     planes[base + static_cast<std::size_t>(velkor::PreviewPixel(slot, x, y).offset)] = 0;
-    for (int line = 8 * y + 7; line <= 8 * y + 15; ++line) planes[base + static_cast<std::size_t>(line * 80 + x + 1)] = 0;
+    for (int line = 8 * y + 7; line <= 8 * y + 15; ++line)
+      planes[base + static_cast<std::size_t>(line * 80 + x + 1)] = 0;
   }
   return planes;
 }

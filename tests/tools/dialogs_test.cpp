@@ -45,12 +45,9 @@ TEST_F(DialogTest, FormatStepsOnePlaceWithoutWrapping) {
   };
   const Case cases[] = {
       // prompt + each real change + RETURN, then the refresh's or the end's
-      {4, 1, "key 6 RETURN", 4, 1, false, 3},
-      {4, 1, "key 6 4 4 4 RETURN", 3, 0, true, 5},
-      {4, 1, "key 4 6 RETURN", 4, 1, false, 5},
-      {4, 1, "key 4 RETURN", 4, 0, true, 4},
-      {3, 1, "key 6 RETURN", 4, 0, true, 4},
-      {3, 0, "key 4 6 6 6 RETURN", 4, 1, true, 5},
+      {4, 1, "key 6 RETURN", 4, 1, false, 3},          {4, 1, "key 6 4 4 4 RETURN", 3, 0, true, 5},
+      {4, 1, "key 4 6 RETURN", 4, 1, false, 5},        {4, 1, "key 4 RETURN", 4, 0, true, 4},
+      {3, 1, "key 6 RETURN", 4, 0, true, 4},           {3, 0, "key 4 6 6 6 RETURN", 4, 1, true, 5},
       {4, 0, "key 5 X SPACE 4 RETURN", 3, 0, true, 4},
   };
   for (const Case& c : cases) {
@@ -100,12 +97,9 @@ TEST_F(DialogTest, SizeStaysWithinItsLimits) {
     int end_width_bytes, end_height;
   };
   const Case cases[] = {
-      {6, 32, "key 6 RETURN RETURN", 6, 32},
-      {1, 32, "key 4 RETURN RETURN", 1, 32},
-      {4, 48, "key RETURN 6 RETURN", 4, 48},
-      {4, 1, "key RETURN 4 RETURN", 4, 1},
-      {4, 2, "key RETURN 4 4 4 RETURN", 4, 1},
-      {5, 47, "key 6 6 6 RETURN 6 6 RETURN", 6, 48},
+      {6, 32, "key 6 RETURN RETURN", 6, 32},      {1, 32, "key 4 RETURN RETURN", 1, 32},
+      {4, 48, "key RETURN 6 RETURN", 4, 48},      {4, 1, "key RETURN 4 RETURN", 4, 1},
+      {4, 2, "key RETURN 4 4 4 RETURN", 4, 1},    {5, 47, "key 6 6 6 RETURN 6 6 RETURN", 6, 48},
       {2, 10, "key 4 4 4 RETURN 4 RETURN", 1, 9},
   };
   for (const Case& c : cases) {

@@ -21,12 +21,8 @@ TEST_F(PaletteEditorTest, DigitPairWritesOneNibbleOfItsPortAndKeepsTheOther) {
   const Case cases[] = {
       {"key 3 5", 0xA8, 0x57, 0},  // colour 3 is the high nibble of A8h
       {"key 7 1", 0xA8, 0x31, 0},  // colour 7 the low nibble
-      {"key 4 0", 0xAE, 0x00, 3},
-      {"key 0 7", 0xAE, 0x74, 3},
-      {"key 1 6", 0xAA, 0x65, 1},
-      {"key 5 2", 0xAA, 0x12, 1},
-      {"key 2 3", 0xAC, 0x36, 2},
-      {"key 6 0", 0xAC, 0x20, 2},
+      {"key 4 0", 0xAE, 0x00, 3}, {"key 0 7", 0xAE, 0x74, 3}, {"key 1 6", 0xAA, 0x65, 1},
+      {"key 5 2", 0xAA, 0x12, 1}, {"key 2 3", 0xAC, 0x36, 2}, {"key 6 0", 0xAC, 0x20, 2},
   };
   for (const Case& c : cases) {
     program.tools.PaletteShadow = {0x37, 0x15, 0x26, 0x04};

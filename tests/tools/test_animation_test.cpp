@@ -106,12 +106,9 @@ TEST_F(TestAnimationTest, EntryStoresSlotCharactersUpperCaseAndIgnoresOthers) {
     const char* sequence;  // up to the end blank
   };
   const Case cases[] = {
-      {"key 1 2 A B 3 ESC", "12AB3 "},
-      {"type 12AB3\nkey ESC", "12AB3 "},
-      {"key 0 D 9 - SPACE C ESC", "9C "},
-      {"key 1 2 3 BS ESC", "12 "},
-      {"key BS 4 BS BS 5 ESC", "5 "},
-      {"key 1 2 3 4 5 6 7 8 9 A B C 1 2 3 ESC", "123456789ABC12 "},
+      {"key 1 2 A B 3 ESC", "12AB3 "},    {"type 12AB3\nkey ESC", "12AB3 "},
+      {"key 0 D 9 - SPACE C ESC", "9C "}, {"key 1 2 3 BS ESC", "12 "},
+      {"key BS 4 BS BS 5 ESC", "5 "},     {"key 1 2 3 4 5 6 7 8 9 A B C 1 2 3 ESC", "123456789ABC12 "},
   };
   for (const Case& c : cases) {
     beep_frames.clear();
