@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "editor/frame_tick.h"
 #include "pattern_fixture.h"
 
 namespace {
@@ -274,6 +275,32 @@ TEST_F(PatternDataTest, PaintTransparentDotsRepaintsOnlyMarkedDots) {
       }
     }
     EXPECT_TRUE(Snapshot() == expected);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The blinking cursor inverts one preview dot; make data takes it off
+// before it reads the pictures, and leaves the blink running.
+TEST_F(PatternDataTest, MakeDataNeverConvertsTheCursorImage) {
+  using Command = void (*)(velkor::Program&);
+  for (const Command command : {Command{velkor::MakeDataCurrentSlot}, Command{velkor::MakeDataAllSlots}}) {
+    std::mt19937 random(13);
+    PaintRandom(1, random);
+    velkor::MakeSlotData(program, 1);
+    const Bytes expected = StoreBytes(0, velkor::SlotDataSize(state()));
+    std::fill(program.patterns.PatternStore.begin(), program.patterns.PatternStore.end(), 0);
+    state().CurrentSlot = 1;
+    state().CursorX = 3;
+    state().CursorY = 4;
+    velkor::CursorToggle(program);
+    program.tick.BlinkEnabled = 1;
+    command(program);
+    EXPECT_EQ(StoreBytes(0, velkor::SlotDataSize(state())), expected);
+    EXPECT_EQ(program.tick.CursorShown, 0);
+    EXPECT_EQ(program.tick.BlinkEnabled, 1);
   }
 }
 

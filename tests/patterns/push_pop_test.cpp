@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "editor/frame_tick.h"
 #include "pattern_fixture.h"
 #include "patterns/blocks.h"
 
@@ -101,6 +102,22 @@ TEST_F(PushPopTest, PopAfterASizeChangeUsesTheNewArrangement) {
   // The pushed B plane held slot 3's rows 0-7 (4 bytes each).
   EXPECT_EQ(buffer[velkor::kSlotMaskBytes + 4 * 7 + 3],
             machine.graphics().plane(0)[velkor::PreviewBase(3) + 80 * 7 + 3]);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PushPopTest, PushLeavesTheCursorImageOut) {
+  PaintRandom(1, random);
+  Select(1);
+  velkor::PushSlot(program);
+  const Bytes clean(program.patterns.PushBuffer.begin(), program.patterns.PushBuffer.end());
+  state().CursorX = 9;
+  state().CursorY = 2;
+  velkor::CursorToggle(program);
+  velkor::PushSlot(program);
+  EXPECT_TRUE(std::equal(clean.begin(), clean.end(), program.patterns.PushBuffer.begin()));
 }
 
 }  // namespace
