@@ -3,6 +3,11 @@
 // dialogs with their redraw, and the colour indicator.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
 #include "tools_scenario.h"
 
 namespace {
@@ -96,6 +101,34 @@ TEST(ToolsSizeScenario, WiderSizeMovesTheFrameAndResetsCursorAndMarkers) {
   EXPECT_EQ(s.PlaneByte(0, bottom + 4), 0xFF);
   // The grid frame's right border after 40 cells: byte 41 = 78h.
   EXPECT_EQ(s.PlaneByte(0, 100 * 80 + 41), 0x78);
+}
+
+// Makes the data of a two-dot picture, runs the keys, leaves the editor and
+// saves the store as P.DAT; returns the file's bytes.
+std::string SavedStoreAfter(const std::string& keys) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("velkor-tools-size-" + std::to_string(std::hash<std::string>{}(keys)));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  RunScenario("key E\nkey C 3 SPACE KP6 SPACE\npress CTRL\nkey F\nrelease CTRL\n" + keys +
+                  "key ESC\nkey S\ntype P.DAT\nkey RETURN\n",
+              folder.string());
+  std::ifstream in(folder / "P.DAT", std::ios::binary);
+  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::filesystem::remove_all(folder);
+  return bytes;
+}
+
+TEST(ToolsSizeScenario, SizeChangeKeepsTheStoreBytes) {
+  const std::string unchanged = SavedStoreAfter("");
+  const std::string wider = SavedStoreAfter("key S 6 RETURN RETURN\n");
+  ASSERT_EQ(unchanged.size(), 12u * 512);
+  ASSERT_EQ(wider.size(), 12u * 640);
+  // The same bytes, now read with 640 bytes a slot; behind them the store's
+  // never-written zeros.
+  EXPECT_EQ(wider.substr(0, unchanged.size()), unchanged);
+  EXPECT_EQ(wider.substr(unchanged.size()), std::string(wider.size() - unchanged.size(), '\0'));
+  EXPECT_EQ(unchanged.substr(128, 1), "\xC0") << "the picture was made: its first blue byte";
 }
 
 TEST(ToolsSizeScenario, EscRestoresTheWidthWithOneBell) {
