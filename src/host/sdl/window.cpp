@@ -1,14 +1,117 @@
 #include "host/sdl/window.h"
 
+#include <SDL.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
+#include <memory>
+
+#include "host/sdl/audio.h"
+#include "host/sdl/key_map.h"
+#include "host/sdl/quiet_stderr.h"
+#include "host/sdl/realtime_driver.h"
+#include "host/sdl/sdl_host.h"
+#include "platform/machine.h"
+#include "shell/program.h"
+#include "shell/shell.h"
 
 namespace host {
+namespace {
 
-int RunWindow(const WindowOptions& /*options*/) {
-  std::fprintf(stderr, "velkor: the window is not available in this build; use --script FILE\n");
-  return 1;
+// SDL falls back to video drivers that draw nowhere when there is no
+// display; they count only when the user asked for one.
+bool ShowsOnScreen() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return false;
+  const std::string_view name(driver);
+  if (name != "offscreen" && name != "dummy") return true;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return asked != nullptr && name == asked;
 }
 
-std::string KeyTableText() { return {}; }
+// SDL for the run: video, and audio unless muted; shut down in reverse.
+class SdlSession {
+ public:
+  SdlSession() = default;
+  ~SdlSession() {
+    audio_.reset();
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    SDL_Quit();
+  }
+  SdlSession(const SdlSession&) = delete;
+  SdlSession& operator=(const SdlSession&) = delete;
+
+  bool OpenWindow(const WindowOptions& options) {
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    int init = 0;
+    {
+      const QuietStderr quiet;
+      init = SDL_Init(SDL_INIT_VIDEO);
+    }
+    if (init != 0) {
+      std::fprintf(stderr, "velkor: no display to open the window on (%s); use --script FILE to run without one\n",
+                   SDL_GetError());
+      return false;
+    }
+    if (!ShowsOnScreen()) {
+      std::fprintf(stderr, "velkor: no display to open the window on; use --script FILE to run without one\n");
+      return false;
+    }
+    const Uint32 flags = SDL_WINDOW_SHOWN | (options.fullscreen ? Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP} : Uint32{0});
+    window_ = SDL_CreateWindow("VELKOR", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kPictureWidth * options.scale,
+                               kPictureHeight * options.scale, flags);
+    if (window_ == nullptr) {
+      std::fprintf(stderr, "velkor: cannot open the window (%s); use --script FILE to run without one\n",
+                   SDL_GetError());
+      return false;
+    }
+    // Keys are read as keys; no text input or input method is needed.
+    SDL_StopTextInput();
+    return true;
+  }
+
+  // A missing audio device only mutes the beeper.
+  void OpenAudio() {
+    audio_ = std::make_unique<BeeperAudio>();
+    std::string error;
+    if (!audio_->Open(&error)) {
+      std::fprintf(stderr, "velkor: no audio device (%s); the beeper is mute\n", error.c_str());
+      audio_.reset();
+    }
+  }
+
+  SDL_Window* window() const { return window_; }
+  BeeperAudio* audio() const { return audio_.get(); }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  std::unique_ptr<BeeperAudio> audio_;
+};
+
+}  // namespace
+
+int RunWindow(const WindowOptions& options) {
+  SdlSession sdl;
+  if (!sdl.OpenWindow(options)) return 1;
+  if (!options.mute) sdl.OpenAudio();
+
+  SdlHost sdl_host(sdl.window(), sdl.audio());
+  RealTimeDriver driver(sdl_host);
+  auto machine = std::make_unique<pc98::Machine>(&driver);
+  machine->SetObserver(&sdl_host);
+  machine->drives() = options.drives;
+  sdl_host.Attach(*machine);
+  sdl_host.ShowFirst(*machine);
+
+  auto program = std::make_unique<velkor::Program>(*machine);
+  try {
+    velkor::RunProgram(*program);
+  } catch (const WindowClosed&) {
+    return 0;
+  } catch (const pc98::ProgramEnded& ended) {
+    return ended.exit_code;
+  }
+}
 
 }  // namespace host

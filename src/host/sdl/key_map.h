@@ -1,0 +1,39 @@
+// Which host keys give which PC-9801 keys. Keys are matched by SDL scancode,
+// that is by their position on the keyboard, so a non-US layout still finds
+// each key where it sits; the host's Num Lock and Caps Lock states play no
+// part. Two host keys reserved for the window itself (fullscreen and
+// screenshot) give no PC-9801 key.
+#pragma once
+
+#include <SDL_scancode.h>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace host {
+
+struct KeyBinding {
+  SDL_Scancode host;
+  std::uint8_t scan_code;       // the PC-9801 key it gives
+  std::string_view host_label;  // the key top on a PC keyboard
+};
+
+enum class WindowKey : std::uint8_t { kNone, kFullscreen, kScreenshot };
+
+// Every binding, in PC-9801 scan-code order; a PC-9801 key may sit on more
+// than one host key.
+std::span<const KeyBinding> KeyBindings();
+
+// The PC-9801 key on a host key, if any.
+std::optional<std::uint8_t> Pc98KeyFor(SDL_Scancode host);
+
+// The window function of a host key (fullscreen toggle, screenshot).
+WindowKey WindowKeyFor(SDL_Scancode host);
+
+// The table printed by --keys and shown in the README.
+std::string KeyTableText();
+
+}  // namespace host

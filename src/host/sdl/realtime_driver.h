@@ -1,0 +1,51 @@
+// The window's driver: machine time follows the wall clock. A waiting
+// service sleeps until the time the machine asked for, or until host input
+// arrives; it never spins. The machine decides how long a wait is, so the
+// program sees the same machine as in the script runner; only the moment at
+// which keys arrive comes from the host.
+//
+// Between waits the program's own work takes no machine time unless it falls
+// behind the wall clock by more than a frame: then the clock catches up. So a
+// poll of the retrace bit meets its edge exactly, as in machine time, however
+// late the host's sleep returned.
+#pragma once
+
+#include "platform/machine.h"
+
+namespace host {
+
+// What the driver needs from the host: the clock, input and sleep.
+class HostPort {
+ public:
+  virtual ~HostPort() = default;
+  // Wall-clock time since the start of the run, in machine ticks.
+  virtual pc98::Ticks WallTicks() const = 0;
+  // Applies host events to the machine (key down and up into the key
+  // matrix); true when a key went down or up. May throw to end the run.
+  virtual bool PumpInput(pc98::Machine& machine) = 0;
+  // Sleeps for at most `ticks` of wall time, waking early on host input;
+  // true when input may have arrived. Sleeps too short to watch for input
+  // return false; the driver looks at input every millisecond anyway.
+  virtual bool Sleep(pc98::Ticks ticks) = 0;
+  // The program waits with nothing to do: a good moment to show a change.
+  virtual void Idle(pc98::Machine& machine) = 0;
+};
+
+class RealTimeDriver : public pc98::Driver {
+ public:
+  // How far the machine may trail the wall clock while the program works.
+  static constexpr pc98::Ticks kMaxLagTicks = pc98::kTicksPerFrame;
+  // Host input is looked at least this often while the program polls.
+  static constexpr pc98::Ticks kPumpIntervalTicks = pc98::TicksFromMilliseconds(1);
+
+  explicit RealTimeDriver(HostPort& port) : port_(port) {}
+
+  pc98::Ticks Now(const pc98::Machine& machine) const override;
+  void Wait(pc98::Machine& machine, pc98::Ticks until, pc98::WaitReason reason) override;
+
+ private:
+  HostPort& port_;
+  pc98::Ticks last_pump_ = 0;
+};
+
+}  // namespace host

@@ -1,0 +1,73 @@
+// Deciding when and where the window has to be drawn again: a snapshot of
+// everything the picture is made of (planes, palette, text cells, cursor,
+// and the blink phases that depend on the frame number), the box of pixels
+// in which two pictures differ, and the integer scale that fits a window.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "host/renderer.h"
+#include "platform/machine.h"
+
+namespace host {
+
+// The planes are compared byte for byte: the program writes them directly,
+// so a revision count alone cannot be trusted to see every change.
+class ScreenWatch {
+ public:
+  // True when the picture at `frame` may differ from the one at the last
+  // Take(); always true before the first.
+  bool Changed(const pc98::Machine& machine, std::uint64_t frame) const;
+  void Take(const pc98::Machine& machine, std::uint64_t frame);
+
+ private:
+  struct Phases {
+    bool cursor_on = false;
+    bool blink_hidden = false;
+    bool operator==(const Phases&) const = default;
+  };
+  static Phases PhasesAt(const pc98::TextScreen& screen, std::uint64_t frame);
+  bool SameText(const pc98::TextScreen& screen) const;
+  bool SameGraphics(const pc98::Graphics& graphics) const;
+
+  bool taken_ = false;
+  std::uint64_t graphics_revision_ = 0;
+  std::uint64_t text_revision_ = 0;
+  Phases phases_;
+  std::array<std::array<std::uint8_t, pc98::kPlaneBytes>, pc98::kPlaneCount> planes_{};
+  std::array<std::array<pc98::TextCell, pc98::TextScreen::kColumns>, pc98::TextScreen::kRows> cells_{};
+  int cursor_row_ = 0;
+  int cursor_column_ = 0;
+  bool cursor_visible_ = false;
+  bool function_row_shown_ = false;
+  bool display_on_ = false;
+  bool analog_mode_ = false;
+  std::array<std::uint8_t, 8> digital_{};
+  std::array<pc98::Graphics::Analog, 16> analog_{};
+};
+
+struct PixelBox {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  bool operator==(const PixelBox&) const = default;
+};
+
+// The smallest box holding every pixel in which the two pictures differ;
+// nothing when they are equal.
+std::optional<PixelBox> ChangedBox(const Picture& before, const Picture& after);
+
+// Where the picture goes in a window of the given size: the largest whole
+// scale that fits (at least 1), centred.
+struct PictureLayout {
+  int scale = 1;
+  int x = 0;
+  int y = 0;
+  bool operator==(const PictureLayout&) const = default;
+};
+PictureLayout FitPicture(int window_width, int window_height);
+
+}  // namespace host

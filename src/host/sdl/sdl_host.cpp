@@ -1,0 +1,178 @@
+#include "host/sdl/sdl_host.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "host/sdl/key_map.h"
+#include "host/sdl/screenshot.h"
+
+namespace host {
+namespace {
+
+constexpr const char* kTitle = "VELKOR";
+constexpr pc98::Ticks kTitleMessageTicks = pc98::TicksFromMilliseconds(4000);
+
+}  // namespace
+
+SdlHost::SdlHost(SDL_Window* window, BeeperAudio* audio)
+    : window_(window), audio_(audio), presenter_(window), start_(std::chrono::steady_clock::now()) {}
+
+void SdlHost::ShowFirst(pc98::Machine& machine) { PresentIfChanged(machine); }
+
+pc98::Ticks SdlHost::WallTicks() const {
+  const auto elapsed = std::chrono::steady_clock::now() - start_;
+  const auto us = static_cast<pc98::Ticks>(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count());
+  return us / 1'000'000 * pc98::kTicksPerSecond + us % 1'000'000 * pc98::kTicksPerSecond / 1'000'000;
+}
+
+bool SdlHost::PumpInput(pc98::Machine& machine) {
+  bool keys = false;
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    switch (event.type) {
+      case SDL_QUIT:
+        throw WindowClosed{};
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        keys = HandleKey(machine, event.key) || keys;
+        break;
+      case SDL_WINDOWEVENT:
+        HandleWindowEvent(machine, event.window);
+        break;
+      default:
+        break;
+    }
+  }
+  if (title_reset_at_ && WallTicks() >= *title_reset_at_) {
+    SDL_SetWindowTitle(window_, kTitle);
+    title_reset_at_.reset();
+  }
+  if (audio_ != nullptr) audio_->PauseWhenSilent();
+  if (keys) input_since_check_ = true;
+  return keys;
+}
+
+bool SdlHost::HandleKey(pc98::Machine& machine, const SDL_KeyboardEvent& key) {
+  // The machine's keyboard makes its own repeats; the host's are dropped.
+  if (key.repeat != 0) return false;
+  const SDL_Scancode scancode = key.keysym.scancode;
+  if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return false;
+  const bool down = key.type == SDL_KEYDOWN;
+  if (down) {
+    switch (WindowKeyFor(scancode)) {
+      case WindowKey::kFullscreen:
+        ToggleFullscreen();
+        return false;
+      case WindowKey::kScreenshot:
+        TakeScreenshot(machine);
+        return false;
+      case WindowKey::kNone:
+        break;
+    }
+  }
+  const auto scan_code = Pc98KeyFor(scancode);
+  if (!scan_code || host_down_[scancode] == down) return false;
+  host_down_[scancode] = down;
+  // A PC-9801 key on two host keys (both SHIFTs) is up when both are.
+  std::uint8_t& holders = pc98_down_[*scan_code];
+  if (down) {
+    if (holders++ != 0) return false;
+    machine.keyboard().Press(*scan_code, machine.now());
+  } else {
+    if (holders == 0 || --holders != 0) return false;
+    machine.keyboard().Release(*scan_code, machine.now());
+  }
+  return true;
+}
+
+void SdlHost::HandleWindowEvent(pc98::Machine& machine, const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+      presenter_.Repaint();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      // Keys let go of outside the window send no key up.
+      ReleaseAllKeys(machine);
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlHost::ReleaseAllKeys(pc98::Machine& machine) {
+  host_down_.fill(false);
+  pc98_down_.fill(0);
+  machine.keyboard().ReleaseAll(machine.now());
+}
+
+bool SdlHost::Sleep(pc98::Ticks ticks) {
+  const auto us = static_cast<std::int64_t>(ticks * 1'000'000 / pc98::kTicksPerSecond);
+  if (us >= 1000) {
+    // Wakes at once when an event arrives; the rest of a millisecond is
+    // slept by the next call.
+    return SDL_WaitEventTimeout(nullptr, static_cast<int>(us / 1000)) != 0;
+  }
+  if (us > 0) std::this_thread::sleep_for(std::chrono::microseconds(us));
+  return false;
+}
+
+void SdlHost::Idle(pc98::Machine& machine) {
+  if (input_since_check_) PresentIfChanged(machine);
+}
+
+void SdlHost::OnBeep(std::uint64_t /*frame*/) {
+  if (audio_ != nullptr) audio_->Beep();
+}
+
+void SdlHost::OnFrame(std::uint64_t frame) {
+  if (machine_ == nullptr) return;
+  // While the machine catches up with the wall clock, its frames pass
+  // unseen; the one it catches up at is shown.
+  if (pc98::FrameAt(WallTicks()) > frame + 1) return;
+  PresentIfChanged(*machine_);
+}
+
+void SdlHost::PresentIfChanged(pc98::Machine& machine) {
+  const std::uint64_t frame = machine.frame();
+  if (presented_frame_ == frame) return;
+  input_since_check_ = false;
+  if (!watch_.Changed(machine, frame)) return;
+  RenderScreen(machine, frame, picture_);
+  watch_.Take(machine, frame);
+  presenter_.Show(picture_);
+  presented_frame_ = frame;
+  ++frames_presented_;
+}
+
+void SdlHost::ToggleFullscreen() {
+  const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  presenter_.Invalidate();
+}
+
+void SdlHost::TakeScreenshot(const pc98::Machine& machine) {
+  Picture shot;
+  RenderScreen(machine, machine.frame(), shot);
+  std::error_code ec;
+  const std::filesystem::path folder = std::filesystem::current_path(ec);
+  std::string error;
+  const auto path = ec ? std::nullopt : SaveScreenshot(shot, folder, &error);
+  if (path) {
+    ShowTitle(std::string(kTitle) + " - screenshot " + path->string());
+  } else {
+    ShowTitle(std::string(kTitle) + " - screenshot failed: " + (ec ? ec.message() : error));
+  }
+}
+
+void SdlHost::ShowTitle(const std::string& text) {
+  SDL_SetWindowTitle(window_, text.c_str());
+  title_reset_at_ = WallTicks() + kTitleMessageTicks;
+}
+
+}  // namespace host

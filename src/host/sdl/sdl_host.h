@@ -1,0 +1,79 @@
+// The window's side of the run: the clock, the SDL event loop (keys into the
+// key matrix, window events, the fullscreen and screenshot keys), sleeping,
+// presenting frames and the beeper. A frame is rendered and presented only
+// when the picture changed, at most once per machine frame: at its start,
+// or earlier when the program has finished its work and waits.
+#pragma once
+
+#include <SDL_events.h>
+#include <SDL_video.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+#include "host/renderer.h"
+#include "host/sdl/audio.h"
+#include "host/sdl/presenter.h"
+#include "host/sdl/realtime_driver.h"
+#include "host/sdl/screen_watch.h"
+#include "platform/machine.h"
+
+namespace host {
+
+// Thrown out of a wait when the window is closed; ends the run, like the
+// program's own exit. Nothing in the program catches it.
+struct WindowClosed {};
+
+class SdlHost : public HostPort, public pc98::MachineObserver {
+ public:
+  // audio may be null (muted).
+  SdlHost(SDL_Window* window, BeeperAudio* audio);
+
+  void Attach(pc98::Machine& machine) { machine_ = &machine; }
+  // Draws the first picture at once, so the window is on screen before the
+  // program runs.
+  void ShowFirst(pc98::Machine& machine);
+
+  // HostPort
+  pc98::Ticks WallTicks() const override;
+  bool PumpInput(pc98::Machine& machine) override;
+  bool Sleep(pc98::Ticks ticks) override;
+  void Idle(pc98::Machine& machine) override;
+
+  // MachineObserver
+  void OnBeep(std::uint64_t frame) override;
+  void OnFrame(std::uint64_t frame) override;
+
+  // Frames rendered and presented so far (for measurements).
+  std::uint64_t frames_presented() const { return frames_presented_; }
+
+ private:
+  // Returns true when a key of the machine went down or up.
+  bool HandleKey(pc98::Machine& machine, const SDL_KeyboardEvent& key);
+  void HandleWindowEvent(pc98::Machine& machine, const SDL_WindowEvent& event);
+  void ReleaseAllKeys(pc98::Machine& machine);
+  void PresentIfChanged(pc98::Machine& machine);
+  void ToggleFullscreen();
+  void TakeScreenshot(const pc98::Machine& machine);
+  void ShowTitle(const std::string& text);
+
+  SDL_Window* window_;
+  BeeperAudio* audio_;
+  pc98::Machine* machine_ = nullptr;
+  Presenter presenter_;
+  ScreenWatch watch_;
+  Picture picture_;
+  std::chrono::steady_clock::time_point start_;
+  std::optional<std::uint64_t> presented_frame_;
+  // Keys went down or up since the picture was last compared: the program
+  // may have drawn its answer before the next frame starts.
+  bool input_since_check_ = false;
+  std::uint64_t frames_presented_ = 0;
+  std::array<bool, SDL_NUM_SCANCODES> host_down_{};
+  std::array<std::uint8_t, 128> pc98_down_{};  // host keys holding each PC-9801 key
+  std::optional<pc98::Ticks> title_reset_at_;
+};
+
+}  // namespace host
