@@ -145,7 +145,6 @@ void DrawFrame(Animation& a, int index) {
   const std::uint8_t* source = program.patterns.PatternStore.data() + SlotDataOffset(program.editor, slot);
   const int current = program.editor.CurrentSlot;
   UnpackSlotData(program, source, PreviewTopLine(current), PreviewByteColumn(current), FrameMask(program));
-  program.machine.TouchGraphics();
 }
 
 // Holds the frame for 2 x ticks frame ticks, looking at the keys every
