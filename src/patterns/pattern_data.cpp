@@ -34,7 +34,7 @@ void MakeSlotData(Program& program, int slot) {
       const std::uint8_t m = mask[y * kSlotMaskRowBytes + i];
       if (transparency) store[StoreOffset(state, slot, kTPlanePosition, y, i)] = m ^ polarity;
       for (int p = 0; p < planes; ++p) {
-        std::uint8_t byte = program.machine.graphics().plane(p)[base + kPreviewLineBytes * y + i];
+        std::uint8_t byte = program.machine.graphics().plane(p)[base + pc98::kBytesPerLine * y + i];
         if (transparency) byte &= static_cast<std::uint8_t>(~m);
         store[StoreOffset(state, slot, ColourPlanePosition(state, p), y, i)] = byte;
       }
@@ -47,13 +47,13 @@ void UnpackSlotData(Program& program, const std::uint8_t* source, int line, int 
   const std::uint8_t polarity = MaskPolarityXor(state);
   const bool transparency = HasTransparencyPlane(state);
   const int planes = ColourPlaneCount(state);
-  const int base = line * kPreviewLineBytes + byte_column;
+  const int base = line * pc98::kBytesPerLine + byte_column;
   for (int y = 0; y < state.SlotHeight; ++y) {
     for (int i = 0; i < state.SlotWidthBytes; ++i) {
       if (transparency)
         mask[y * kSlotMaskRowBytes + i] = source[SlotByteOffset(state, kTPlanePosition, y, i)] ^ polarity;
       for (int p = 0; p < planes; ++p) {
-        program.machine.graphics().plane(p)[base + kPreviewLineBytes * y + i] =
+        program.machine.graphics().plane(p)[base + pc98::kBytesPerLine * y + i] =
             source[SlotByteOffset(state, ColourPlanePosition(state, p), y, i)];
       }
     }
@@ -67,14 +67,14 @@ void PaintTransparentDots(Program& program, int line, int byte_column, const std
   if (!HasTransparencyPlane(state)) return;
   const int colour = program.tools.TransparentDisplayColour;
   const int planes = ColourPlaneCount(state);
-  const int base = line * kPreviewLineBytes + byte_column;
+  const int base = line * pc98::kBytesPerLine + byte_column;
   for (int p = 0; p < planes; ++p) {
     std::uint8_t* plane = program.machine.graphics().plane(p);
     const bool set = (colour >> p) & 1;
     for (int y = 0; y < state.SlotHeight; ++y) {
       for (int i = 0; i < state.SlotWidthBytes; ++i) {
         const std::uint8_t m = mask[y * kSlotMaskRowBytes + i];
-        std::uint8_t& byte = plane[base + kPreviewLineBytes * y + i];
+        std::uint8_t& byte = plane[base + pc98::kBytesPerLine * y + i];
         byte = static_cast<std::uint8_t>(byte & ~m);
         if (set) byte |= m;
       }
@@ -89,7 +89,7 @@ void ReadSlotData(Program& program, int slot) {
   for (int p = 0; p < planes; ++p) {
     std::uint8_t* plane = program.machine.graphics().plane(p);
     for (int y = 0; y < kReadClearLines; ++y) {
-      for (int i = 0; i < kSlotMaskRowBytes; ++i) plane[base + kPreviewLineBytes * y + i] = 0;
+      for (int i = 0; i < kSlotMaskRowBytes; ++i) plane[base + pc98::kBytesPerLine * y + i] = 0;
     }
   }
   const std::uint8_t* source = program.patterns.PatternStore.data() + SlotDataOffset(program.editor, slot);

@@ -15,8 +15,6 @@
 
 namespace velkor {
 
-inline constexpr int kPreviewLineBytes = 80;
-
 constexpr bool HasTransparencyPlane(const EditorState& state) { return state.DataPlaneCount == 4; }
 constexpr int DataPlaneBytes(const EditorState& state) { return state.SlotHeight * state.SlotWidthBytes; }
 
