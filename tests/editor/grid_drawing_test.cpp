@@ -2,46 +2,16 @@
 // redraw and the slot frame, checked dot by dot against the screen layout.
 #include <gtest/gtest.h>
 
-#include <set>
-#include <utility>
-
 #include "editor_fixture.h"
 #include "patterns/grid.h"
+#include "screen_layout.h"
 
 namespace {
 
 using velkor_test::EditorFixture;
 
-using Dot = std::pair<int, int>;  // line, dot
-
-bool DotSet(const std::uint8_t* plane, int line, int dot) { return (plane[line * 80 + dot / 8] & (0x80 >> (dot % 8))) != 0; }
-
-// The frame as the layout describes it, in dots: the border four dots thick
-// around the cells, and the two-dot ruler marks on the gap lines.
-std::set<Dot> ExpectedGridFrame(int height, int width_bytes) {
-  std::set<Dot> dots;
-  const int cells = 8 * width_bytes;
-  const int right = 8 * cells + 12;
-  for (int line : {3, 4, 5, 6, 8 * height + 8, 8 * height + 9, 8 * height + 10, 8 * height + 11}) {
-    for (int d = 3; d <= right; ++d) dots.insert({line, d});
-  }
-  for (int line = 7; line <= 7 + 8 * height; ++line) {
-    for (int d = 3; d <= 6; ++d) dots.insert({line, d});
-    for (int d = 8 * cells + 9; d <= right; ++d) dots.insert({line, d});
-  }
-  for (int k = 0; k <= height - 2; ++k) {
-    const int line = 15 + 8 * k;
-    // Cell i covers dots 8 + 8i to 15 + 8i; a mark is the last dot of one
-    // cell and the first of the next.
-    for (int i = 0; i + 1 < cells; ++i) {
-      if (k % 8 == 7 || (i + 1) % 8 == 0) {
-        dots.insert({line, 15 + 8 * i});
-        dots.insert({line, 16 + 8 * i});
-      }
-    }
-  }
-  return dots;
-}
+using velkor_test::DotSet;
+using velkor_test::ExpectedGridFrame;
 
 struct GridDrawingTest : EditorFixture {
   void SetSize(int height, int width_bytes) {
@@ -79,7 +49,7 @@ TEST_F(GridDrawingTest, GridFrameAndRulerMarksForEachSize) {
     for (int p = 0; p < 3; ++p) std::fill_n(Plane(p), 32000, 0xA5);
     SetSize(height, width_bytes);
     velkor::DrawGridFrame(program);
-    const std::set<Dot> expected = ExpectedGridFrame(height, width_bytes);
+    const std::set<velkor_test::Dot> expected = ExpectedGridFrame(height, width_bytes);
     int wrong = 0;
     for (int p = 0; p < 3; ++p) {
       for (int line = 0; line < 400; ++line) {
