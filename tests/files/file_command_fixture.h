@@ -100,6 +100,16 @@ struct FileCommandTest : ::testing::Test {
     EXPECT_TRUE(feeder.keys.empty()) << feeder.keys.size() << " keys left over";
   }
 
+  // Runs a command until it waits for a key after the queued ones, and
+  // leaves it there (the screen shows its state at that moment).
+  void RunUntilItWaits(void (*command)(velkor::Program&)) {
+    try {
+      command(program);
+      ADD_FAILURE() << "the command ended instead of waiting for a key";
+    } catch (const OutOfKeys&) {
+    }
+  }
+
   // 1-based text row as UTF-8, trailing blanks removed.
   std::string Row(int row) const {
     std::istringstream in(host::TextDump(machine.text_screen()));
