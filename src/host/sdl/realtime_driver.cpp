@@ -10,21 +10,21 @@ pc98::Ticks RealTimeDriver::Now(const pc98::Machine& machine) const {
 }
 
 void RealTimeDriver::Wait(pc98::Machine& machine, pc98::Ticks until, pc98::WaitReason reason) {
-  bool input_possible = true;
+  SleepResult slept = SleepResult::kUnwatched;
   for (;;) {
     const pc98::Ticks wall = port_.WallTicks();
     const pc98::Ticks target = std::min(until, wall);
     if (target > machine.now()) machine.AdvanceTo(target);
-    const bool done = machine.now() >= until;
-    // Input is looked at before each sleep that may have missed some, and
-    // every millisecond while short polls come back to back.
-    if ((!done && input_possible) || wall >= last_pump_ + kPumpIntervalTicks) {
-      last_pump_ = wall;
+    // Input is taken in when a sleep woke for it, and otherwise once a
+    // millisecond has passed unwatched (polls that come back to back).
+    if (slept == SleepResult::kQuiet) watched_until_ = wall;
+    if (slept == SleepResult::kInput || wall >= watched_until_ + kPumpIntervalTicks) {
+      watched_until_ = wall;
       if (port_.PumpInput(machine)) return;
     }
-    if (done) return;
+    if (machine.now() >= until) return;
     if (reason != pc98::WaitReason::kPoll) port_.Idle(machine);
-    input_possible = port_.Sleep(until - wall);
+    slept = port_.Sleep(until - wall);
   }
 }
 

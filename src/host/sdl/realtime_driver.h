@@ -14,6 +14,12 @@
 
 namespace host {
 
+enum class SleepResult : std::uint8_t {
+  kInput,      // woke because host input arrived
+  kQuiet,      // slept while watching for input, and none came
+  kUnwatched,  // too short to watch for input
+};
+
 // What the driver needs from the host: the clock, input and sleep.
 class HostPort {
  public:
@@ -23,10 +29,9 @@ class HostPort {
   // Applies host events to the machine (key down and up into the key
   // matrix); true when a key went down or up. May throw to end the run.
   virtual bool PumpInput(pc98::Machine& machine) = 0;
-  // Sleeps for at most `ticks` of wall time, waking early on host input;
-  // true when input may have arrived. Sleeps too short to watch for input
-  // return false; the driver looks at input every millisecond anyway.
-  virtual bool Sleep(pc98::Ticks ticks) = 0;
+  // Sleeps for at most `ticks` of wall time, waking early on host input
+  // (at once when some is already waiting).
+  virtual SleepResult Sleep(pc98::Ticks ticks) = 0;
   // The program waits with nothing to do: a good moment to show a change.
   virtual void Idle(pc98::Machine& machine) = 0;
 };
@@ -35,7 +40,7 @@ class RealTimeDriver : public pc98::Driver {
  public:
   // How far the machine may trail the wall clock while the program works.
   static constexpr pc98::Ticks kMaxLagTicks = pc98::kTicksPerFrame;
-  // Host input is looked at least this often while the program polls.
+  // Host input that no sleep watched for is looked at this often.
   static constexpr pc98::Ticks kPumpIntervalTicks = pc98::TicksFromMilliseconds(1);
 
   explicit RealTimeDriver(HostPort& port) : port_(port) {}
@@ -45,7 +50,8 @@ class RealTimeDriver : public pc98::Driver {
 
  private:
   HostPort& port_;
-  pc98::Ticks last_pump_ = 0;
+  // Up to this wall time, host input is known to have been taken in.
+  pc98::Ticks watched_until_ = 0;
 };
 
 }  // namespace host

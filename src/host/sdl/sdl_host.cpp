@@ -111,15 +111,16 @@ void SdlHost::ReleaseAllKeys(pc98::Machine& machine) {
   machine.keyboard().ReleaseAll(machine.now());
 }
 
-bool SdlHost::Sleep(pc98::Ticks ticks) {
+SleepResult SdlHost::Sleep(pc98::Ticks ticks) {
   const auto us = static_cast<std::int64_t>(ticks * 1'000'000 / pc98::kTicksPerSecond);
   if (us >= 1000) {
-    // Wakes at once when an event arrives; the rest of a millisecond is
-    // slept by the next call.
-    return SDL_WaitEventTimeout(nullptr, static_cast<int>(us / 1000)) != 0;
+    // Whole milliseconds, waking at once when an event arrives; the rest
+    // is slept by the next call.
+    const bool event = SDL_WaitEventTimeout(nullptr, static_cast<int>(us / 1000)) != 0;
+    return event ? SleepResult::kInput : SleepResult::kQuiet;
   }
   if (us > 0) std::this_thread::sleep_for(std::chrono::microseconds(us));
-  return false;
+  return SleepResult::kUnwatched;
 }
 
 void SdlHost::Idle(pc98::Machine& machine) {

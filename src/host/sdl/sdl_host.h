@@ -39,7 +39,7 @@ class SdlHost : public HostPort, public pc98::MachineObserver {
   // HostPort
   pc98::Ticks WallTicks() const override;
   bool PumpInput(pc98::Machine& machine) override;
-  bool Sleep(pc98::Ticks ticks) override;
+  SleepResult Sleep(pc98::Ticks ticks) override;
   void Idle(pc98::Machine& machine) override;
 
   // MachineObserver

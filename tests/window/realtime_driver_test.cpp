@@ -1,0 +1,158 @@
+// The real-time driver against a fake host: a wall clock the test moves, a
+// sleep that may overshoot, and keys that arrive at given wall times.
+#include "host/sdl/realtime_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace {
+
+using pc98::kTicksPerFrame;
+using pc98::Ticks;
+
+struct TimedKey {
+  Ticks at;
+  std::uint8_t scan_code;
+};
+
+class FakePort : public host::HostPort {
+ public:
+  Ticks WallTicks() const override { return wall; }
+  bool PumpInput(pc98::Machine& machine) override {
+    ++pumps;
+    bool any = false;
+    while (next_key < keys.size() && keys[next_key].at <= wall) {
+      machine.keyboard().Press(keys[next_key].scan_code, machine.now());
+      ++next_key;
+      any = true;
+    }
+    return any;
+  }
+  host::SleepResult Sleep(Ticks ticks) override {
+    ++sleeps;
+    const Ticks end = wall + ticks + overshoot;
+    // Wakes early when a key comes during the sleep; like the window, it
+    // watches for input only in sleeps of a millisecond or more.
+    if (next_key < keys.size() && keys[next_key].at < end) {
+      wall = std::max(wall, keys[next_key].at);
+      return host::SleepResult::kInput;
+    }
+    wall = end;
+    return ticks >= pc98::TicksFromMilliseconds(1) ? host::SleepResult::kQuiet : host::SleepResult::kUnwatched;
+  }
+  void Idle(pc98::Machine& /*machine*/) override { ++idles; }
+
+  Ticks wall = 0;
+  Ticks overshoot = 0;
+  std::vector<TimedKey> keys;
+  std::size_t next_key = 0;
+  int pumps = 0;
+  int sleeps = 0;
+  int idles = 0;
+};
+
+class RealTimeDriverTest : public ::testing::Test {
+ protected:
+  FakePort port;
+  host::RealTimeDriver driver{port};
+  pc98::Machine machine{&driver};
+};
+
+TEST_F(RealTimeDriverTest, NowFollowsTheWallClockTrailingByAtMostOneFrame) {
+  struct Case {
+    Ticks wall;
+    Ticks expected;
+  };
+  const Case cases[] = {
+      {0, 0},
+      {kTicksPerFrame / 2, 0},  // within a frame: the machine keeps its own time
+      {kTicksPerFrame, 0},
+      {10 * kTicksPerFrame + 7, 9 * kTicksPerFrame + 7},
+  };
+  for (const Case& c : cases) {
+    port.wall = c.wall;
+    EXPECT_EQ(driver.Now(machine), c.expected) << "wall " << c.wall;
+  }
+}
+
+TEST_F(RealTimeDriverTest, WaitSleepsUntilTheTimeAskedAndNeverBeyond) {
+  port.overshoot = 300;  // a host sleep that returns late
+  const Ticks until = 3 * kTicksPerFrame + 123;
+  driver.Wait(machine, until, pc98::WaitReason::kKey);
+  EXPECT_EQ(machine.now(), until);
+  EXPECT_GE(port.wall, until);
+  EXPECT_LE(port.sleeps, 2) << "a wait sleeps, it does not spin";
+  EXPECT_GE(port.idles, 1);
+}
+
+TEST_F(RealTimeDriverTest, WaitThatIsAlreadyDueDoesNotSleep) {
+  port.wall = 5 * kTicksPerFrame;
+  driver.Wait(machine, 2 * kTicksPerFrame, pc98::WaitReason::kKey);
+  EXPECT_EQ(machine.now(), 2 * kTicksPerFrame);
+  EXPECT_EQ(port.sleeps, 0);
+}
+
+TEST_F(RealTimeDriverTest, KeyArrivingDuringTheSleepEndsTheWaitAtItsTime) {
+  port.keys = {{kTicksPerFrame / 3, pc98::scan::kSpace}};
+  driver.Wait(machine, kTicksPerFrame, pc98::WaitReason::kKey);
+  EXPECT_EQ(machine.now(), kTicksPerFrame / 3);
+  EXPECT_TRUE(machine.keyboard().IsDown(pc98::scan::kSpace));
+}
+
+TEST_F(RealTimeDriverTest, KeyWaitOfTheMachineReturnsTheKeyPressedInRealTime) {
+  port.keys = {{5 * kTicksPerFrame + 40, pc98::scan::kReturn}};
+  const pc98::KeyWord word = machine.WaitKeyWord();
+  EXPECT_EQ(word >> 8, pc98::scan::kReturn);
+  EXPECT_EQ(machine.now(), 5 * kTicksPerFrame + 40);
+}
+
+TEST_F(RealTimeDriverTest, PollsOfTheRetraceBitMeetItsEdgesExactlyDespiteLateSleeps) {
+  // A program waiting for the retrace polls port A0h: each read gives the
+  // bit at that moment and lets time run to the bit's next edge. Host sleeps
+  // here return 0.5 ms late, longer than the whole pulse: reads taken at the
+  // wall clock would never see it. Every read must fall on an edge, as in
+  // machine time.
+  port.overshoot = pc98::TicksFromMilliseconds(1) / 2;
+  ASSERT_GT(port.overshoot, pc98::kRetraceTicks);
+  const auto poll_until = [&](bool set) {
+    for (int reads = 0; reads < 10; ++reads) {
+      if (((machine.In(0xA0) & 0x20) != 0) == set) return true;
+    }
+    return false;
+  };
+  for (std::uint64_t frame = 1; frame <= 3; ++frame) {
+    ASSERT_TRUE(poll_until(false));
+    ASSERT_TRUE(poll_until(true)) << "the pulse of frame " << frame << " was missed";
+    EXPECT_EQ(machine.now(), pc98::FrameStart(frame) + pc98::kRetraceTicks);
+  }
+}
+
+TEST_F(RealTimeDriverTest, KeyStatePollsMoveTimeByTheirOwnStepAndLookAtInputEveryMillisecond) {
+  port.wall = 0;
+  constexpr int kPolls = 2000;
+  for (int i = 0; i < kPolls; ++i) machine.KeyGroupState(0x0E);
+  EXPECT_EQ(machine.now(), Ticks{kPolls} * pc98::kTicksPerLine);
+  const Ticks elapsed_ms = machine.now() * 1000 / pc98::kTicksPerSecond;
+  EXPECT_LE(port.pumps, static_cast<int>(elapsed_ms) + 2);
+  EXPECT_EQ(port.idles, 0) << "a poll is no moment to present";
+}
+
+TEST_F(RealTimeDriverTest, FramesHappenAsTheWallClockPassesThem) {
+  int frames = 0;
+  machine.Out(0x02, 0xFB);  // unmask the vertical sync
+  machine.SetVector(pc98::kVsyncVector, [&] {
+    ++frames;
+    machine.Out(0x00, 0x20);
+    machine.Out(0x64, 0);
+  });
+  machine.Out(0x64, 0);
+  for (int i = 0; i < 10; ++i) machine.Halt();
+  EXPECT_EQ(frames, 10);
+  EXPECT_EQ(machine.frame(), 10u);
+  EXPECT_LE(port.sleeps, 20);
+}
+
+}  // namespace
