@@ -111,6 +111,21 @@ TEST(EditorKeysScenario, SpaceAndGrphHeldTogetherLeaveColourZero) {
   EXPECT_EQ(PreviewColour(s, 1, 1, 0), 0) << "painted, then erased by the step";
 }
 
+TEST(EditorKeysScenario, TransparentColourPaintsAHollowCellAndSetsTheMask) {
+  // Colour 8 at (0, 0), then away to slot 2 and back: the redraw from the
+  // mask shows the dot hollow again.
+  for (const char* after : {"key KP6\n", "key KP6\nkey KANA\nkey KP6 KP4\nkey KANA\n"}) {
+    const Scenario s = RunScenario(std::string("key E\nkey C 8\nkey KP5\n") + after);
+    const int expected[] = {0x7E, 0x42, 0x42, 0x42, 0x42, 0x42, 0x7E};
+    for (int line = 0; line < 7; ++line) {
+      EXPECT_EQ(s.PlaneByte(2, (8 + line) * 80 + 1), expected[line]) << after << " line " << line;
+      EXPECT_EQ(s.PlaneByte(0, (8 + line) * 80 + 1), 0) << after;
+      EXPECT_EQ(s.PlaneByte(1, (8 + line) * 80 + 1), 0) << after;
+    }
+    EXPECT_EQ(PreviewColour(s, 1, 0, 0), 4) << "transparent dots show green in the preview";
+  }
+}
+
 TEST(EditorKeysScenario, KanaDirectionsSwitchSlots) {
   struct Case {
     const char* keys;
