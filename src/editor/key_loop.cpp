@@ -34,13 +34,13 @@ struct Direction {
 
 // Indexed by the digit: keypad directions, dx to the right and dy downward.
 // "5" paints and "0" erases; they have no direction.
-constexpr std::array<Direction, 10> kDirectionTable = {{
+constexpr std::array<Direction, 10> DirectionTable = {{
     {0, 0}, {-1, 1}, {0, 1}, {1, 1}, {-1, 0}, {0, 0}, {1, 0}, {-1, -1}, {0, -1}, {1, -1},
 }};
 
 template <char kDigit>
 void StepCommand(Program& program) {
-  const Direction d = kDirectionTable[kDigit - '0'];
+  const Direction d = DirectionTable[kDigit - '0'];
   CursorStep(program, d.dx, d.dy);
 }
 

@@ -60,7 +60,7 @@ const PanelTexts& Texts() {
 
 // The slot-size table rows as laid out from column 53; the four blanks after
 // each ":" and " ~" take the hexadecimal start and end.
-constexpr std::array<const char*, 6> kSlotSizeRows = {
+constexpr std::array<const char*, 6> SlotSizeTable = {
     "1:     2:     3:     4:     ", " ~      ~      ~      ~     ",
     "5:     6:     7:     8:     ", " ~      ~      ~      ~     ",
     "9:     A:     B:     C:     ", " ~      ~      ~      ~     ",
@@ -96,9 +96,9 @@ void ShowSlotSizeTable(Program& program) {
   std::array<char, 6 * (8 + kSlotSizeRowLength) + 1> text{};
   const unsigned size = SlotDataSize(program.editor);
   char* out = text.data();
-  for (std::size_t r = 0; r < kSlotSizeRows.size(); ++r) {
+  for (std::size_t r = 0; r < SlotSizeTable.size(); ++r) {
     out += std::snprintf(out, 9, "\x1b[%02d;53H", kSlotSizeRowNumbers[r]);
-    std::copy_n(kSlotSizeRows[r], kSlotSizeRowLength, out);
+    std::copy_n(SlotSizeTable[r], kSlotSizeRowLength, out);
     const bool end_row = r % 2 == 1;
     for (int j = 0; j < kSlotsPerRow; ++j) {
       const unsigned slot = static_cast<unsigned>(r / 2 * kSlotsPerRow + j + 1);
