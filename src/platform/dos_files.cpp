@@ -80,15 +80,18 @@ void PutTimeAndDate(std::uint8_t* dta, fs::file_time_type modified) {
   Put16(dta + dta::kDate, static_cast<std::uint16_t>(year << 9 | (tm.tm_mon + 1) << 5 | tm.tm_mday));
 }
 
+constexpr int kDtaNameBytes = 13;
+
 void PutEntry(std::uint8_t* dta, const DirectoryEntry& entry) {
   dta[dta::kAttribute] = entry.is_directory ? kAttributeDirectory : kAttributeArchive;
   PutTimeAndDate(dta, entry.modified);
   const auto size = static_cast<std::uint32_t>(std::min<std::uint64_t>(entry.size_bytes, 0xFFFFFFFFu));
   for (int i = 0; i < 4; ++i) dta[dta::kSize + i] = static_cast<std::uint8_t>(size >> (8 * i));
-  // Only the name and its NUL: the bytes after it stay as they were.
+  // The name, then NULs to the end of the field, so that no part of an
+  // earlier, longer name is left behind it.
   const std::string name = DosNameFromFcb(entry.name);
+  std::fill_n(dta + dta::kName, kDtaNameBytes, std::uint8_t{0});
   std::copy(name.begin(), name.end(), dta + dta::kName);
-  dta[dta::kName + name.size()] = 0;
 }
 
 bool SeenBy(std::uint8_t attributes, const DirectoryEntry& entry) {

@@ -6,8 +6,9 @@
 // Choices of this machine: a floppy drive without a disk fails every call
 // that needs the disk with "drive not ready" (15h), since no critical-error
 // handler asks the user; names are cut at the first blank or NUL; the search
-// returns a folder's entries in name order; a disk full stops a write short
-// (fewer bytes reported, carry clear), as MS-DOS does.
+// returns a folder's entries in name order and fills the rest of the DTA's
+// name field with NULs (MS-DOS leaves it undefined); a full disk stops a
+// write short (fewer bytes reported, carry clear), as MS-DOS does.
 #pragma once
 
 #include <array>
@@ -54,7 +55,7 @@ inline constexpr int kAttribute = 0x15;
 inline constexpr int kTime = 0x16;
 inline constexpr int kDate = 0x18;
 inline constexpr int kSize = 0x1A;
-inline constexpr int kName = 0x1E;  // 13 bytes: "NAME.EXT" and NUL
+inline constexpr int kName = 0x1E;  // 13 bytes: "NAME.EXT", NULs after it
 }  // namespace dta
 
 inline constexpr std::uint8_t kAttributeReadOnly = 0x01;

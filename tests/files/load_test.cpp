@@ -53,7 +53,7 @@ TEST_F(LoadTest, PicksTheSelectedFileAndFillsTheStore) {
   EXPECT_EQ(Row(3), "LOAD END");
   EXPECT_EQ(program.shell.MessageLineCount, 1);
   EXPECT_TRUE(Store(17280) == std::string(17280, 'b')) << "a longer file fills the whole store";
-  EXPECT_EQ(Field(), std::string("B.DAT\0      \0    ", 17)) << "the loaded name stays";
+  EXPECT_EQ(Field(), std::string("B.DAT\0\0\0\0\0\0\0\0    ", 17)) << "the loaded name stays";
 }
 
 TEST_F(LoadTest, AShortFileReplacesOnlyItsLength) {

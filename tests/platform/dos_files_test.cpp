@@ -146,7 +146,7 @@ TEST_F(DosFilesTest, TheDtaCarriesSizeNameAndTheSearchState) {
   EXPECT_EQ(DtaSize(), 0u);
   EXPECT_EQ(dta[pc98::dta::kDrive], 1) << "drive A:";
   EXPECT_EQ(std::string(dta.begin() + pc98::dta::kTemplate, dta.begin() + pc98::dta::kTemplate + 11), "???????????");
-  EXPECT_EQ(dta[pc98::dta::kName + 5], ' ') << "bytes after the NUL stay as they were";
+  EXPECT_EQ(dta[pc98::dta::kName + 12], 0) << "the field is NUL-filled after the name";
   ASSERT_FALSE(machine.FindNext().failed);
   EXPECT_EQ(DtaName(), "PAT1.DAT");
   EXPECT_EQ(DtaSize(), 6144u);
@@ -154,6 +154,10 @@ TEST_F(DosFilesTest, TheDtaCarriesSizeNameAndTheSearchState) {
   const DosResult end = machine.FindNext();
   EXPECT_TRUE(end.failed);
   EXPECT_EQ(end.value, dos_error::kNoMoreFiles);
+  ASSERT_FALSE(machine.FindFirst("AB.C", 0).failed);
+  EXPECT_EQ(std::string(dta.begin() + pc98::dta::kName, dta.begin() + pc98::dta::kName + 13),
+            std::string("AB.C\0\0\0\0\0\0\0\0\0", 13))
+      << "nothing of the longer name before it is left";
 }
 
 TEST_F(DosFilesTest, ChangeDirectoryMovesRelativeNamesAndStopsAtTheRoot) {
