@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/key_names.h"
+#include "platform/keyboard.h"
 
 namespace host {
 namespace {
@@ -183,6 +184,30 @@ std::string KeyTableText() {
   }
   out += "\n\nWindow    F11 fullscreen on and off, F12 screenshot (PNG of the screen in the current folder)\n";
   return out;
+}
+
+bool HeldKeys::Down(SDL_Scancode host, pc98::Keyboard& keyboard, std::uint64_t now) {
+  const auto scan_code = Pc98KeyFor(host);
+  if (!scan_code || host_down_[host]) return false;
+  host_down_[host] = true;
+  if (holders_[*scan_code]++ != 0) return false;
+  keyboard.Press(*scan_code, now);
+  return true;
+}
+
+bool HeldKeys::Up(SDL_Scancode host, pc98::Keyboard& keyboard, std::uint64_t now) {
+  const auto scan_code = Pc98KeyFor(host);
+  if (!scan_code || !host_down_[host]) return false;
+  host_down_[host] = false;
+  if (--holders_[*scan_code] != 0) return false;
+  keyboard.Release(*scan_code, now);
+  return true;
+}
+
+void HeldKeys::ReleaseAll(pc98::Keyboard& keyboard, std::uint64_t now) {
+  host_down_.fill(false);
+  holders_.fill(0);
+  keyboard.ReleaseAll(now);
 }
 
 }  // namespace host

@@ -7,6 +7,7 @@
 
 #include <SDL_scancode.h>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -35,5 +36,29 @@ WindowKey WindowKeyFor(SDL_Scancode host);
 
 // The table printed by --keys and shown in the README.
 std::string KeyTableText();
+
+}  // namespace host
+
+namespace pc98 {
+class Keyboard;
+}
+
+namespace host {
+
+// The host keys held down and the PC-9801 keys they hold in the machine's
+// key matrix. A PC-9801 key on two host keys (both SHIFT keys) stays down
+// until both are up.
+class HeldKeys {
+ public:
+  // True when the PC-9801 key went down or up by it.
+  bool Down(SDL_Scancode host, pc98::Keyboard& keyboard, std::uint64_t now);
+  bool Up(SDL_Scancode host, pc98::Keyboard& keyboard, std::uint64_t now);
+  // Lets every key go (the window lost the keyboard; no key-up will come).
+  void ReleaseAll(pc98::Keyboard& keyboard, std::uint64_t now);
+
+ private:
+  std::array<bool, SDL_NUM_SCANCODES> host_down_{};
+  std::array<std::uint8_t, 128> holders_{};
+};
 
 }  // namespace host

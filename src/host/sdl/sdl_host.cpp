@@ -74,19 +74,8 @@ bool SdlHost::HandleKey(pc98::Machine& machine, const SDL_KeyboardEvent& key) {
         break;
     }
   }
-  const auto scan_code = Pc98KeyFor(scancode);
-  if (!scan_code || host_down_[scancode] == down) return false;
-  host_down_[scancode] = down;
-  // A PC-9801 key on two host keys (both SHIFTs) is up when both are.
-  std::uint8_t& holders = pc98_down_[*scan_code];
-  if (down) {
-    if (holders++ != 0) return false;
-    machine.keyboard().Press(*scan_code, machine.now());
-  } else {
-    if (holders == 0 || --holders != 0) return false;
-    machine.keyboard().Release(*scan_code, machine.now());
-  }
-  return true;
+  return down ? held_.Down(scancode, machine.keyboard(), machine.now())
+              : held_.Up(scancode, machine.keyboard(), machine.now());
 }
 
 void SdlHost::HandleWindowEvent(pc98::Machine& machine, const SDL_WindowEvent& event) {
@@ -105,11 +94,7 @@ void SdlHost::HandleWindowEvent(pc98::Machine& machine, const SDL_WindowEvent& e
   }
 }
 
-void SdlHost::ReleaseAllKeys(pc98::Machine& machine) {
-  host_down_.fill(false);
-  pc98_down_.fill(0);
-  machine.keyboard().ReleaseAll(machine.now());
-}
+void SdlHost::ReleaseAllKeys(pc98::Machine& machine) { held_.ReleaseAll(machine.keyboard(), machine.now()); }
 
 SleepResult SdlHost::Sleep(pc98::Ticks ticks) {
   const auto us = static_cast<std::int64_t>(ticks * 1'000'000 / pc98::kTicksPerSecond);

@@ -15,6 +15,7 @@
 
 #include "host/renderer.h"
 #include "host/sdl/audio.h"
+#include "host/sdl/key_map.h"
 #include "host/sdl/presenter.h"
 #include "host/sdl/realtime_driver.h"
 #include "host/sdl/screen_watch.h"
@@ -71,8 +72,7 @@ class SdlHost : public HostPort, public pc98::MachineObserver {
   // may have drawn its answer before the next frame starts.
   bool input_since_check_ = false;
   std::uint64_t frames_presented_ = 0;
-  std::array<bool, SDL_NUM_SCANCODES> host_down_{};
-  std::array<std::uint8_t, 128> pc98_down_{};  // host keys holding each PC-9801 key
+  HeldKeys held_;
   std::optional<pc98::Ticks> title_reset_at_;
 };
 
