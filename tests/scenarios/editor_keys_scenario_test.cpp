@@ -153,6 +153,46 @@ TEST(EditorKeysScenario, KanaDirectionsSwitchSlots) {
   }
 }
 
+std::string Ctrl(const char* key) { return std::string("press CTRL\nkey ") + key + "\nrelease CTRL\n"; }
+
+TEST(EditorKeysScenario, CtrlLettersRunTheirCommands) {
+  // A white dot at (0, 0), the block (0, 0)-(3, 3) marked, the cursor at
+  // (3, 3).
+  const std::string marked = "key E\nkey KP5\nkey Z\nkey KP3 KP3 KP3\nkey X\n";
+  const std::string erase_dot = "key HOMECLR 0\n";
+  struct Case {
+    const char* name;
+    std::string keys;
+    int x, y;  // where the white dot is at the end
+  };
+  const Case cases[] = {
+      {"^X mirrors the block", Ctrl("X"), 3, 0},
+      {"^Y turns it upside down", Ctrl("Y"), 0, 3},
+      {"^D then ^R bring the dot back", Ctrl("D") + erase_dot + Ctrl("R"), 0, 0},
+      {"^F then ^A bring the dot back", Ctrl("F") + erase_dot + Ctrl("A"), 0, 0},
+      {"^R of the empty store reads nothing", erase_dot + Ctrl("R"), -1, -1},
+  };
+  for (const Case& c : cases) {
+    const Scenario s = RunScenario(marked + c.keys + "key ESC\n");
+    for (int y = 0; y < 4; ++y) {
+      for (int x = 0; x < 4; ++x) {
+        EXPECT_EQ(PreviewColour(s, 1, x, y), x == c.x && y == c.y ? 7 : 0) << c.name << ": dot " << x << "," << y;
+      }
+    }
+  }
+  const Scenario one = RunScenario(marked + Ctrl("D"));
+  const Scenario all = RunScenario(marked + Ctrl("F"));
+  EXPECT_EQ(one.CountTrace("beep") - all.CountTrace("beep"), 1) << "^D beeps twice, ^F once";
+}
+
+TEST(EditorKeysScenario, CtrlWithTheCharacterOfACommandRunsThatCommand) {
+  const Scenario m = RunScenario("key E\n" + Ctrl("M"));
+  EXPECT_GT(m.CountTrace("palette"), 0) << "CTRL+M is RETURN: the default palette";
+  EXPECT_EQ(m.Row(19).substr(51, 7), "S=32x32") << "still in the editor";
+  const Scenario esc = RunScenario("key E\n" + Ctrl("["));
+  EXPECT_EQ(esc.Row(1), " == VELKOR == ver.1.3") << "CTRL+[ is ESC: back in the menu";
+}
+
 TEST(EditorKeysScenario, JumpsBeepOnceAndWaitForTheKeyToBeLetGo) {
   struct Case {
     const char* keys;
