@@ -101,9 +101,7 @@ void Paint(Program& program) { PaintWith(program, PlotPixel); }
 void Erase(Program& program) { PaintWith(program, ErasePixel); }
 
 void Home(Program& program) { JumpTo(program, 0, 0); }
-void LastPixel(Program& program) {
-  JumpTo(program, SlotWidthDots(program.editor) - 1, program.editor.SlotHeight - 1);
-}
+void LastPixel(Program& program) { JumpTo(program, SlotWidthDots(program.editor) - 1, program.editor.SlotHeight - 1); }
 
 void PlotPixel(Program& program) {
   const EditorState& state = program.editor;

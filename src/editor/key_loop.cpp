@@ -10,8 +10,8 @@
 #include "editor/private/editor_loop.h"
 #include "patterns/blocks.h"
 #include "patterns/pattern_data.h"
-#include "tools/tools.h"
 #include "shell/shell.h"
+#include "tools/tools.h"
 
 namespace velkor {
 
@@ -34,9 +34,11 @@ struct Direction {
 
 // Indexed by the digit: keypad directions, dx to the right and dy downward.
 // "5" paints and "0" erases; they have no direction.
+// clang-format off
 constexpr std::array<Direction, 10> DirectionTable = {{
     {0, 0}, {-1, 1}, {0, 1}, {1, 1}, {-1, 0}, {0, 0}, {1, 0}, {-1, -1}, {0, -1}, {1, -1},
 }};
+// clang-format on
 
 template <char kDigit>
 void StepCommand(Program& program) {
@@ -55,6 +57,7 @@ void SetMarker(Program& program, DotPosition& marker) {
 void SetMarkerZ(Program& program) { SetMarker(program, program.editor.MarkerZ); }
 void SetMarkerX(Program& program) { SetMarker(program, program.editor.MarkerX); }
 
+// clang-format off
 constexpr EditorCommand kCommandTable[] = {
     {'1', StepCommand<'1'>}, {'2', StepCommand<'2'>}, {'3', StepCommand<'3'>}, {'4', StepCommand<'4'>},
     {'6', StepCommand<'6'>}, {'7', StepCommand<'7'>}, {'8', StepCommand<'8'>}, {'9', StepCommand<'9'>},
@@ -72,6 +75,7 @@ constexpr EditorCommand kCommandTable[] = {
     {'Z', SetMarkerZ},  {'z', SetMarkerZ},
     {'X', SetMarkerX},  {'x', SetMarkerX},
 };
+// clang-format on
 
 // The letter keys held with CTRL, tested in this order; the first one held
 // runs.

@@ -28,10 +28,8 @@ constexpr int kBoxInnerWidth = 19;
 // Rows 21 to 25 of the fixed text; they hold half-width katakana and are
 // converted to Shift-JIS once.
 constexpr const char* kReminderRows[] = {
-    "\x1b[21;52HC=           M:move  F:f.box ",
-    "\x1b[22;52H･=( 0, 0)-1  =:pop   +:push   ",
-    "\x1b[23;52HZ=( 0, 0)-1  T:test  P:pallet ",
-    "\x1b[24;52HX=( 0, 0)-1  ^R,^A:read data  ",
+    "\x1b[21;52HC=           M:move  F:f.box ",  "\x1b[22;52H･=( 0, 0)-1  =:pop   +:push   ",
+    "\x1b[23;52HZ=( 0, 0)-1  T:test  P:pallet ", "\x1b[24;52HX=( 0, 0)-1  ^R,^A:read data  ",
     "\x1b[25;52H^X,^Y:ﾊﾝﾃﾝ   ^D,^F:make data ",
 };
 
@@ -61,9 +59,8 @@ const PanelTexts& Texts() {
 // The slot-size table rows as laid out from column 53; the four blanks after
 // each ":" and " ~" take the hexadecimal start and end.
 constexpr std::array<const char*, 6> SlotSizeTable = {
-    "1:     2:     3:     4:     ", " ~      ~      ~      ~     ",
-    "5:     6:     7:     8:     ", " ~      ~      ~      ~     ",
-    "9:     A:     B:     C:     ", " ~      ~      ~      ~     ",
+    "1:     2:     3:     4:     ", " ~      ~      ~      ~     ", "5:     6:     7:     8:     ",
+    " ~      ~      ~      ~     ", "9:     A:     B:     C:     ", " ~      ~      ~      ~     ",
 };
 constexpr std::array<int, 6> kSlotSizeRowNumbers = {1, 2, 7, 8, 13, 14};
 constexpr int kSlotSizeRowLength = 28;

@@ -1,8 +1,9 @@
 // Cursor steps and their clamping, painting and erasing into preview, mask
 // and grid cell, painting while keys are held, the jumps and slot switching.
+#include "editor/cursor.h"
+
 #include <gtest/gtest.h>
 
-#include "editor/cursor.h"
 #include "editor/frame_tick.h"
 #include "editor_fixture.h"
 #include "patterns/grid.h"
@@ -64,11 +65,9 @@ TEST_F(CursorTest, StepsMoveByOneOrFourAndStopAtTheEdges) {
     int want_x, want_y;
   };
   const Case cases[] = {
-      {32, 4, 0, 0, -1, -1, false, 0, 0},   {32, 4, 5, 5, -1, 1, false, 4, 6},
-      {32, 4, 31, 31, 1, 1, false, 31, 31}, {48, 6, 46, 0, 1, 0, true, 47, 0},
-      {48, 6, 0, 2, 0, -1, true, 0, 0},     {32, 4, 10, 10, 1, -1, true, 14, 6},
-      {8, 1, 7, 0, 1, 0, false, 7, 0},      {8, 1, 7, 7, 0, 1, true, 7, 7},
-      {1, 1, 3, 0, 0, 1, false, 3, 0},
+      {32, 4, 0, 0, -1, -1, false, 0, 0}, {32, 4, 5, 5, -1, 1, false, 4, 6}, {32, 4, 31, 31, 1, 1, false, 31, 31},
+      {48, 6, 46, 0, 1, 0, true, 47, 0},  {48, 6, 0, 2, 0, -1, true, 0, 0},  {32, 4, 10, 10, 1, -1, true, 14, 6},
+      {8, 1, 7, 0, 1, 0, false, 7, 0},    {8, 1, 7, 7, 0, 1, true, 7, 7},    {1, 1, 3, 0, 0, 1, false, 3, 0},
   };
   for (const Case& c : cases) {
     SetSize(c.height, c.width_bytes);
@@ -191,9 +190,9 @@ TEST_F(CursorTest, KanaDirectionsSwitchSlotsInTheThreeByFourArrangement) {
     int want;
   };
   const Case cases[] = {
-      {12, 1, 0, false, 12}, {4, 1, 0, false, 5},   {9, 0, 1, false, 9},  {9, -1, 0, false, 8},
+      {12, 1, 0, false, 12}, {4, 1, 0, false, 5},   {9, 0, 1, false, 9},   {9, -1, 0, false, 8},
       {1, -1, 0, false, 1},  {5, -1, -1, false, 5}, {6, -1, -1, false, 1}, {1, 1, 1, false, 6},
-      {8, -1, 1, false, 11}, {2, 0, -1, false, 2},  {1, 1, 0, true, 2},   {7, 1, -1, false, 4},
+      {8, -1, 1, false, 11}, {2, 0, -1, false, 2},  {1, 1, 0, true, 2},    {7, 1, -1, false, 4},
   };
   Press(kKana);
   SetCursor(5, 6);

@@ -34,7 +34,8 @@ struct EditorLoopTest : EditorFixture {
         events.push_back({frame + 2, Key(name), false});
       }
     }
-    std::stable_sort(events.begin(), events.end(), [](const Pending& a, const Pending& b) { return a.frame < b.frame; });
+    std::stable_sort(events.begin(), events.end(),
+                     [](const Pending& a, const Pending& b) { return a.frame < b.frame; });
     for (const Pending& e : events) driver.At(e.frame, e.scan, e.press);
   }
   // Runs the editor until it has left (true) or waits for a key that no

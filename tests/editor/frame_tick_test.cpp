@@ -1,8 +1,9 @@
 // The frame tick: the cursor image and its blink, FrameFlag, and the pacing
 // of RepeatWait by the retrace bit and the keypad keys held.
+#include "editor/frame_tick.h"
+
 #include <gtest/gtest.h>
 
-#include "editor/frame_tick.h"
 #include "editor_fixture.h"
 
 namespace {

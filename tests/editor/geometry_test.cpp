@@ -1,9 +1,9 @@
 // The address functions against the screen layout: where each slot's
 // preview lies, the mask's fixed 6-byte rows, grid cells, labels and the
 // size of a slot's made data.
-#include <gtest/gtest.h>
-
 #include "editor/geometry.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -11,7 +11,8 @@ TEST(GeometryTest, PreviewsLieInThreeRowsOfFour) {
   struct Case {
     int slot, top_line, left_dot;
   };
-  const Case cases[] = {{1, 36, 416}, {2, 36, 472}, {4, 36, 584}, {5, 131, 416}, {8, 131, 584}, {9, 226, 416}, {12, 226, 584}};
+  const Case cases[] = {{1, 36, 416},  {2, 36, 472},  {4, 36, 584},  {5, 131, 416},
+                        {8, 131, 584}, {9, 226, 416}, {12, 226, 584}};
   for (const Case& c : cases) {
     EXPECT_EQ(velkor::PreviewBase(c.slot), c.top_line * 80 + c.left_dot / 8) << c.slot;
   }

@@ -107,7 +107,7 @@ TEST_F(GridDrawingTest, RedrawShowsPreviewColoursAndHollowTransparentDots) {
   PreviewDot(6, 7, 7, 2);
   PreviewDot(6, 3, 2, 4);
   MaskDot(6, 3, 2);
-  MaskDot(1, 1, 1);  // another slot's mask is not read
+  MaskDot(1, 1, 1);                                         // another slot's mask is not read
   for (int p = 0; p < 3; ++p) Plane(p)[8 * 80 + 9] = 0x99;  // cell (8, 0), outside the size
   velkor::RedrawEditGrid(program);
   EXPECT_EQ(Cell(0, 0, 0), kSolid);

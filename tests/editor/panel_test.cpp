@@ -1,11 +1,12 @@
 // The status panel's writers and the prompt box: number fields, the
 // slot-size table at other sizes, the format label, the colour indicator,
 // the prompts and the confirmation, and which of them beep.
+#include "editor/panel.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "editor/panel.h"
 #include "editor_fixture.h"
 #include "host/text_dump.h"
 #include "patterns/grid.h"
@@ -155,8 +156,8 @@ TEST_F(PanelTest, ConfirmPromptAnswers) {
   };
   const std::uint8_t kY = 0x15, kF = 0x20, kM = 0x2F, kN = 0x2E, kEsc = 0x00, kReturn = 0x1C, kShift = 0x70;
   const Case cases[] = {
-      {{kY}, true},       {{kShift, kY}, true}, {{kF, kM, kY}, true}, {{kN}, false},
-      {{kEsc}, false},    {{kReturn}, false},   {{kF, kEsc}, false},
+      {{kY}, true},    {{kShift, kY}, true}, {{kF, kM, kY}, true}, {{kN}, false},
+      {{kEsc}, false}, {{kReturn}, false},   {{kF, kEsc}, false},
   };
   for (const Case& c : cases) {
     velkor_test::EventDriver d;

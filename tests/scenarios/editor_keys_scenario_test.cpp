@@ -18,9 +18,7 @@ using velkor_test::Scenario;
 
 std::string Column(int column, const std::string& text) { return std::string(column - 1, ' ') + text; }
 
-std::string CursorRow(const char* position) {
-  return Column(52, std::string("･=") + position + "  =:pop   +:push");
-}
+std::string CursorRow(const char* position) { return Column(52, std::string("･=") + position + "  =:pop   +:push"); }
 
 int PreviewColour(const Scenario& s, int slot, int x, int y) {
   const auto pixel = velkor::PreviewPixel(slot, x, y);
@@ -133,10 +131,10 @@ TEST(EditorKeysScenario, KanaDirectionsSwitchSlots) {
     int switches;
   };
   const Case cases[] = {
-      {"key KP6 KP6 KP6 KP6\n", 5, 4},         // right from slot 4 goes on to slot 5
-      {"key KP2 KP2 KP2\n", 9, 2},             // down from slot 9 is ignored
-      {"key KP3 KP9 KP7 KP1\n", 6, 3},         // 1 +5 = 6, -3 = 3, -5 is off, +3 = 6
-      {"key KP4 KP8\n", 1, 0},                 // nothing left of or above slot 1
+      {"key KP6 KP6 KP6 KP6\n", 5, 4},           // right from slot 4 goes on to slot 5
+      {"key KP2 KP2 KP2\n", 9, 2},               // down from slot 9 is ignored
+      {"key KP3 KP9 KP7 KP1\n", 6, 3},           // 1 +5 = 6, -3 = 3, -5 is off, +3 = 6
+      {"key KP4 KP8\n", 1, 0},                   // nothing left of or above slot 1
       {"key KP2 KP2 KP6 KP6 KP6 KP6\n", 12, 5},  // 5, 9, 10, 11, 12, and no further
   };
   for (const Case& c : cases) {

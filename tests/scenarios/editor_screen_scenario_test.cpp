@@ -138,7 +138,8 @@ TEST(EditorScreenScenario, EnteringAgainFindsEverythingAsItWas) {
   std::string a = before.capture.planes;
   std::string b = again.capture.planes;
   for (int p = 0; p < 3; ++p) {
-    for (int line = 8 * 3 + 7; line <= 8 * 3 + 15; ++line) a[p * 32000 + line * 80 + 4] = b[p * 32000 + line * 80 + 4] = 0;
+    for (int line = 8 * 3 + 7; line <= 8 * 3 + 15; ++line)
+      a[p * 32000 + line * 80 + 4] = b[p * 32000 + line * 80 + 4] = 0;
     a[p * 32000 + (36 + 3) * 80 + 59] = b[p * 32000 + (36 + 3) * 80 + 59] = 0;
   }
   EXPECT_TRUE(a == b) << "grid, strip, previews and the slot-2 frame are as they were";
