@@ -33,6 +33,7 @@ char FieldByte(const Program& program, int index) {
 }  // namespace
 
 void InitialiseDriveLetter(Program& program, char letter) {
+  files::Texts();  // the Shift-JIS texts are made here, at start-up
   WriteLetterEverywhere(program, letter);
   program.files.DriveEcho[kDriveEchoLetter] = letter;
 }

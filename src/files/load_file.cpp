@@ -258,8 +258,7 @@ struct PickerKey {
 
 constexpr pc98::KeyWord kReturnWord = 0x1C0D;
 constexpr PickerKey kPickerKeyTable[] = {
-    {kReturnWord, LoadSelected}, {0x001B, Escape}, {0x3C00, Right},
-    {0x3B00, Left},              {0x3A00, Up},     {0x3D00, Down},
+    {kReturnWord, LoadSelected}, {0x001B, Escape}, {0x3C00, Right}, {0x3B00, Left}, {0x3A00, Up}, {0x3D00, Down},
 };
 
 PickerStep RunPickerKeys(Program& program) {

@@ -36,8 +36,8 @@ Location Failure(std::uint16_t error) {
 
 // The first free handle, or the end of the table.
 FileHandle* FreeHandle(std::array<FileHandle, kHandleCount>& files) {
-  const auto slot = std::find_if(files.begin() + kFirstFileHandle, files.end(),
-                                 [](const FileHandle& f) { return f.descriptor < 0; });
+  const auto slot =
+      std::find_if(files.begin() + kFirstFileHandle, files.end(), [](const FileHandle& f) { return f.descriptor < 0; });
   return slot == files.end() ? nullptr : &*slot;
 }
 

@@ -46,8 +46,8 @@ struct DosResult {
 // The 43-byte transfer area of find first / find next.
 inline constexpr int kDtaBytes = 43;
 namespace dta {
-inline constexpr int kDrive = 0x00;      // 1 = A:
-inline constexpr int kTemplate = 0x01;   // 11 bytes, FCB form
+inline constexpr int kDrive = 0x00;     // 1 = A:
+inline constexpr int kTemplate = 0x01;  // 11 bytes, FCB form
 inline constexpr int kSearchAttribute = 0x0C;
 inline constexpr int kEntryIndex = 0x0D;  // 16-bit: where find next goes on
 inline constexpr int kDirectory = 0x0F;   // 16-bit: which folder is searched

@@ -119,7 +119,9 @@ struct FileCommandTest : ::testing::Test {
     }
     return {};
   }
-  std::string Field() const { return std::string(program.files.FileNameField.begin(), program.files.FileNameField.end()); }
+  std::string Field() const {
+    return std::string(program.files.FileNameField.begin(), program.files.FileNameField.end());
+  }
   void SetField(const std::string& text) {
     program.files.FileNameField.fill(' ');
     std::copy(text.begin(), text.end(), program.files.FileNameField.begin());

@@ -112,10 +112,7 @@ TEST_F(FileCommandTest, FilteredCopyEndsAtABlankAndDropsSeparators) {
     std::string name;
   };
   const Case cases[] = {
-      {"A:\\PAT.DAT", 2, "PAT.DAT"},
-      {"PAT 1.DAT", 0, "PAT"},
-      {"", 0, ""},
-      {"A:B:C\\D", 0, "ABCD"},
+      {"A:\\PAT.DAT", 2, "PAT.DAT"},           {"PAT 1.DAT", 0, "PAT"}, {"", 0, ""}, {"A:B:C\\D", 0, "ABCD"},
       {"123456789ABCDEF", 0, "123456789ABCD"},
   };
   for (const Case& c : cases) {

@@ -94,17 +94,17 @@ TEST_F(LoadTest, ArrowMovesRingAndScrollByWholeRows) {
     return keys;
   };
   const Case cases[] = {
-      {{"LEFT"}, "N00.DAT", 4, 0, 1},                      // column 0: shown again
-      {{"UP"}, "N00.DAT", 4, 0, 0},                        // no earlier row
+      {{"LEFT"}, "N00.DAT", 4, 0, 1},  // column 0: shown again
+      {{"UP"}, "N00.DAT", 4, 0, 0},    // no earlier row
       {{"RIGHT", "RIGHT", "RIGHT"}, "N03.DAT", 4, 3, 1},
       {{"RIGHT", "RIGHT", "RIGHT", "RIGHT"}, "N03.DAT", 4, 3, 1},  // column 3: shown again
       {{"RIGHT", "LEFT"}, "N00.DAT", 4, 0, 1},
       {down(9), "N36.DAT", 13, 0, 1},
-      {down(10), "N40.DAT", 13, 0, 1},                     // scrolls
-      {down(10, {"RIGHT"}), "N40.DAT", 13, 0, 0},          // end of a partial row
+      {down(10), "N40.DAT", 13, 0, 1},             // scrolls
+      {down(10, {"RIGHT"}), "N40.DAT", 13, 0, 0},  // end of a partial row
       {{"RIGHT", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN"}, "N37.DAT", 13, 1, 0},
       {down(10, V(9, "UP")), "N04.DAT", 4, 0, 1},
-      {down(10, V(10, "UP")), "N00.DAT", 4, 0, 1},         // scrolls back
+      {down(10, V(10, "UP")), "N00.DAT", 4, 0, 1},  // scrolls back
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name + std::string(" after ") + std::to_string(c.keys.size()) + " keys");
@@ -124,8 +124,8 @@ TEST_F(LoadTest, ScrollingMovesWholeRowsOfTheGrid) {
   EXPECT_EQ(Cell(12, 3), "N39.DAT");
   EXPECT_EQ(Row(13), "N40.DAT") << "the 41st name alone on the bottom row";
   velkor::ClearMessageArea(program);
-  Keys({"DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "UP", "UP", "UP", "UP", "UP",
-        "UP", "UP", "UP", "UP", "UP"});
+  Keys({"DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN",
+        "UP",   "UP",   "UP",   "UP",   "UP",   "UP",   "UP",   "UP",   "UP",   "UP"});
   RunUntilItWaits(velkor::LoadFile);
   EXPECT_EQ(Cell(4, 0), "N00.DAT");
   EXPECT_EQ(Cell(13, 3), "N39.DAT");
@@ -214,7 +214,8 @@ TEST_F(LoadTest, MoreThanTwoThousandNamesKeepTheFirstTwoThousand) {
   RunUntilItWaits(velkor::LoadFile);
   EXPECT_EQ(program.files.FileNameCount, velkor::kFileNameListEntries);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(program.files.FileNameList.data())), "F0000.DAT");
-  const auto* last = program.files.FileNameList.data() + (velkor::kFileNameListEntries - 1) * velkor::kFileNameEntryBytes;
+  const auto* last =
+      program.files.FileNameList.data() + (velkor::kFileNameListEntries - 1) * velkor::kFileNameEntryBytes;
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(last)), "F1999.DAT");
   EXPECT_EQ(Row(3), "[A] LOAD FILE NAME = F0000.DAT");
 }

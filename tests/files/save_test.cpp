@@ -79,7 +79,7 @@ TEST_F(SaveTest, TheOfferedNameIsSavedOnReturnAndSaveAsksBeforeOverwriting) {
     bool kana;
     bool overwrites;
   };
-  const Case cases[] = {{"Y", false, true}, {"y", false, true}, {"Y", true, true}, {"N", false, false},
+  const Case cases[] = {{"Y", false, true},       {"y", false, true},    {"Y", true, true},  {"N", false, false},
                         {"RETURN", false, false}, {"ESC", false, false}, {"1", false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.answer) + (c.kana ? " in kana mode" : ""));

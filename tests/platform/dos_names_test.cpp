@@ -1,10 +1,10 @@
 // DOS 8.3 names: FCB templates, wildcard matching, host-name mapping and
 // path splitting, as tables.
+#include "platform/dos_names.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "platform/dos_names.h"
 
 namespace {
 
@@ -53,12 +53,10 @@ TEST(DosNames, MatchFollowsTheTemplateByteByByte) {
     bool matches;
   };
   const Case cases[] = {
-      {"*.*", "PAT1.DAT", true},       {"*.*", "README", true},
-      {"*.DAT", "PAT1.DAT", true},     {"*.dat", "PAT1.DAT", true},
-      {"*.DAT", "PAT1.DA", false},     {"*", "README", true},
-      {"*", "PAT1.DAT", false},        {"*.", "README", true},
-      {"AB?.TXT", "AB.TXT", true},     {"AB?.TXT", "ABC.TXT", true},
-      {"AB?.TXT", "ABCD.TXT", false},  {"A*B.C", "AXYZ.C", true},
+      {"*.*", "PAT1.DAT", true},        {"*.*", "README", true},        {"*.DAT", "PAT1.DAT", true},
+      {"*.dat", "PAT1.DAT", true},      {"*.DAT", "PAT1.DA", false},    {"*", "README", true},
+      {"*", "PAT1.DAT", false},         {"*.", "README", true},         {"AB?.TXT", "AB.TXT", true},
+      {"AB?.TXT", "ABC.TXT", true},     {"AB?.TXT", "ABCD.TXT", false}, {"A*B.C", "AXYZ.C", true},
       {"PAT?.DAT", "PAT12.DAT", false}, {"P*", "PAT1", true},
   };
   for (const Case& c : cases) {

@@ -23,8 +23,8 @@ struct DriveSpaceTest : ::testing::Test {
     const std::string data(bytes, 'x');
     const pc98::DosResult handle = machine.CreateFile(name, 0);
     EXPECT_FALSE(handle.failed);
-    const pc98::DosResult written = machine.WriteFile(
-        handle.value, reinterpret_cast<const std::uint8_t*>(data.data()), static_cast<std::uint16_t>(bytes));
+    const pc98::DosResult written = machine.WriteFile(handle.value, reinterpret_cast<const std::uint8_t*>(data.data()),
+                                                      static_cast<std::uint16_t>(bytes));
     machine.CloseFile(handle.value);
     return written;
   }

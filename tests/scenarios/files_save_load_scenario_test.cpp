@@ -39,8 +39,8 @@ TEST(FilesSaveScenario, WhatLoadReadsIsWhatSaveWrites) {
   std::string bytes(6144, '\0');
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i % 251);
   a.Write("PAT1.DAT", bytes);
-  const auto s = RunScenario("key L\nkey RETURN\nkey S\nkey BS BS BS BS BS BS BS BS\ntype COPY.DAT\nkey RETURN\n",
-                             a.str());
+  const auto s =
+      RunScenario("key L\nkey RETURN\nkey S\nkey BS BS BS BS BS BS BS BS\ntype COPY.DAT\nkey RETURN\n", a.str());
   EXPECT_EQ(s.Row(3), "LOAD END");
   EXPECT_EQ(FindRow(s, "    実行終了"), 6);
   EXPECT_TRUE(a.Read("COPY.DAT") == bytes);
@@ -51,8 +51,8 @@ TEST(FilesSaveScenario, SavingAgainAsksAndOnlyYesGoesOn) {
     const char* answer;
     bool overwrites;
   };
-  const Case cases[] = {{"type Y", true},   {"type y", true},       {"key KANA Y KANA", true},
-                        {"key N", false},   {"key RETURN", false},  {"key ESC", false}};
+  const Case cases[] = {{"type Y", true}, {"type y", true},      {"key KANA Y KANA", true},
+                        {"key N", false}, {"key RETURN", false}, {"key ESC", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
     TestFolder a;
@@ -79,8 +79,8 @@ TEST(FilesSaveScenario, AFullDiskShowsItsLineAndKeepsTheOldFile) {
   TestFolder a;
   const std::string old(3000, 'o');
   a.Write("PAT1.DAT", old);
-  const auto s = RunWithDrives(kMakeData + "key S\ntype PAT1.DAT\nkey RETURN\ntype Y\n",
-                               {"A=" + a.str() + ",capacity=8192"});
+  const auto s =
+      RunWithDrives(kMakeData + "key S\ntype PAT1.DAT\nkey RETURN\ntype Y\n", {"A=" + a.str() + ",capacity=8192"});
   EXPECT_EQ(s.Row(6), "    ディスクが､一杯です。!!");
   EXPECT_EQ(a.Read("PAT1.DAT"), old);
 }

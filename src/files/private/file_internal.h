@@ -14,23 +14,23 @@ namespace velkor::files {
 
 // The program's texts in Shift-JIS, made once from their readable form.
 struct FileTexts {
-  std::string size_before;        // save: the byte-count line
+  std::string size_before;  // save: the byte-count line
   std::string size_after;
-  std::string save_prompt;        // after "\e[RR;1H"
+  std::string save_prompt;  // after "\e[RR;1H"
   std::string kill_prompt;
-  std::string file_exists;        // save's overwrite question
+  std::string file_exists;  // save's overwrite question
   std::string disk_full;
   std::string save_error;
   std::string done;
-  std::string no_file_notice;     // picker
+  std::string no_file_notice;  // picker
   std::string kill_not_found;
   std::string kill_confirm;
   std::string kill_error;
   std::string kill_cancelled;
-  std::string not_ready;          // DiskPresenceCheck
-  std::string entry_tail;         // listing: after each entry's size
-  std::string free_tail;          // listing: after the free bytes
-  std::uint8_t kana_yes = 0;      // the Y key in kana mode
+  std::string not_ready;      // DiskPresenceCheck
+  std::string entry_tail;     // listing: after each entry's size
+  std::string free_tail;      // listing: after the free bytes
+  std::uint8_t kana_yes = 0;  // the Y key in kana mode
 };
 const FileTexts& Texts();
 
