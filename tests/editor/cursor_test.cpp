@@ -183,6 +183,25 @@ TEST_F(CursorTest, PaintingNeverLeavesTheCursorImageBehind) {
   EXPECT_EQ(At(0, 7, 1), 0x00);
 }
 
+TEST_F(CursorTest, SwitchingAndSteppingTakeTheCursorImageAlong) {
+  InstallFrameTick();
+  velkor::BlinkStart(program);
+  RunFrames(1);
+  ASSERT_EQ(program.tick.CursorShown, 1);
+  Press(kKana);
+  velkor::CursorStep(program, 1, 0);
+  EXPECT_EQ(PreviewColour(1, 0, 0), 0) << "slot 1's dot is not left inverted";
+  EXPECT_EQ(At(0, 7, 1), 0x00);
+  EXPECT_EQ(At(0, 15, 1), 0x00);
+  RunFrames(1);
+  EXPECT_EQ(PreviewColour(2, 0, 0), 7) << "the image now inverts slot 2's dot";
+  Press(kKana);  // the lock goes off
+  velkor::CursorStep(program, 1, 1);
+  EXPECT_EQ(PreviewColour(2, 0, 0), 0);
+  EXPECT_EQ(At(0, 7, 1), 0x00);
+  EXPECT_EQ(At(0, 15, 2), 0xFF) << "shown again at (1, 1) once the step's wait has run";
+}
+
 TEST_F(CursorTest, KanaDirectionsSwitchSlotsInTheThreeByFourArrangement) {
   struct Case {
     int slot, dx, dy;
