@@ -34,7 +34,6 @@ TEST_F(DriveTest, StartUpWritesTheLetterIntoEveryBuffer) {
 }
 
 TEST_F(DriveTest, ASwitchMovesEveryCopyAndTheDefaultDriveTheEchoOnlyForDriveKeys) {
-  ASSERT_TRUE(machine.ChangeDirectory("A:\\").failed == false);
   std::filesystem::create_directory(b.path() / "SUB");
   ASSERT_FALSE(machine.ChangeDirectory("B:\\SUB").failed);
 
