@@ -1,6 +1,9 @@
 #include "host/sdl/sdl_host.h"
 
 #include <SDL.h>
+#include <poll.h>
+
+#include <ctime>
 
 #include <filesystem>
 #include <string>
@@ -9,6 +12,7 @@
 
 #include "host/sdl/key_map.h"
 #include "host/sdl/screenshot.h"
+#include "host/sdl/x11_socket.h"
 
 namespace host {
 namespace {
@@ -19,7 +23,11 @@ constexpr pc98::Ticks kTitleMessageTicks = pc98::TicksFromMilliseconds(4000);
 }  // namespace
 
 SdlHost::SdlHost(SDL_Window* window, BeeperAudio* audio)
-    : window_(window), audio_(audio), presenter_(window), start_(std::chrono::steady_clock::now()) {}
+    : window_(window),
+      audio_(audio),
+      presenter_(window),
+      start_(std::chrono::steady_clock::now()),
+      x_socket_(X11Socket(window)) {}
 
 void SdlHost::ShowFirst(pc98::Machine& machine) { PresentIfChanged(machine); }
 
@@ -30,6 +38,7 @@ pc98::Ticks SdlHost::WallTicks() const {
 }
 
 bool SdlHost::PumpInput(pc98::Machine& machine) {
+  x_traffic_ = false;
   bool keys = false;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
@@ -50,6 +59,7 @@ bool SdlHost::PumpInput(pc98::Machine& machine) {
   if (title_reset_at_ && WallTicks() >= *title_reset_at_) {
     SDL_SetWindowTitle(window_, kTitle);
     title_reset_at_.reset();
+    x_traffic_ = true;
   }
   if (audio_ != nullptr) audio_->PauseWhenSilent();
   if (keys) input_since_check_ = true;
@@ -98,13 +108,23 @@ void SdlHost::ReleaseAllKeys(pc98::Machine& machine) { held_.ReleaseAll(machine.
 
 SleepResult SdlHost::Sleep(pc98::Ticks ticks) {
   const auto us = static_cast<std::int64_t>(ticks * 1'000'000 / pc98::kTicksPerSecond);
+  if (us <= 0) return SleepResult::kUnwatched;
+  if (x_socket_ >= 0) {
+    // Events that SDL or Xlib took in already do not show on the socket:
+    // after calls that talk to the server, look at the queue first.
+    if (x_traffic_ || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) return SleepResult::kInput;
+    pollfd watch{x_socket_, POLLIN, 0};
+    const timespec timeout{static_cast<time_t>(us / 1'000'000), static_cast<long>(us % 1'000'000) * 1000};
+    // Data on the socket, or a signal (SDL makes SIGINT a quit event).
+    return ppoll(&watch, 1, &timeout, nullptr) != 0 ? SleepResult::kInput : SleepResult::kQuiet;
+  }
   if (us >= 1000) {
     // Whole milliseconds, waking at once when an event arrives; the rest
     // is slept by the next call.
     const bool event = SDL_WaitEventTimeout(nullptr, static_cast<int>(us / 1000)) != 0;
     return event ? SleepResult::kInput : SleepResult::kQuiet;
   }
-  if (us > 0) std::this_thread::sleep_for(std::chrono::microseconds(us));
+  std::this_thread::sleep_for(std::chrono::microseconds(us));
   return SleepResult::kUnwatched;
 }
 
@@ -132,6 +152,7 @@ void SdlHost::PresentIfChanged(pc98::Machine& machine) {
   RenderScreen(machine, frame, picture_);
   watch_.Take(machine, frame);
   presenter_.Show(picture_);
+  x_traffic_ = true;
   presented_frame_ = frame;
   ++frames_presented_;
 }
@@ -140,6 +161,7 @@ void SdlHost::ToggleFullscreen() {
   const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   presenter_.Invalidate();
+  x_traffic_ = true;
 }
 
 void SdlHost::TakeScreenshot(const pc98::Machine& machine) {
@@ -158,6 +180,7 @@ void SdlHost::TakeScreenshot(const pc98::Machine& machine) {
 
 void SdlHost::ShowTitle(const std::string& text) {
   SDL_SetWindowTitle(window_, text.c_str());
+  x_traffic_ = true;
   title_reset_at_ = WallTicks() + kTitleMessageTicks;
 }
 

@@ -74,6 +74,10 @@ class SdlHost : public HostPort, public pc98::MachineObserver {
   std::uint64_t frames_presented_ = 0;
   HeldKeys held_;
   std::optional<pc98::Ticks> title_reset_at_;
+  int x_socket_;  // -1 when not on X11
+  // SDL talked to the X server since events were last taken in, and may
+  // have queued some that the socket no longer shows.
+  bool x_traffic_ = true;
 };
 
 }  // namespace host
