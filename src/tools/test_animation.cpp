@@ -147,24 +147,39 @@ void DrawFrame(Animation& a, int index) {
   UnpackSlotData(program, source, PreviewTopLine(current), PreviewByteColumn(current), FrameMask(program));
 }
 
+bool StopHeld(Program& program) {
+  return tools::IsHeld(program, tools::kHeldReturn) || tools::IsHeld(program, tools::kHeldEsc);
+}
+
 // Holds the frame for 2 x ticks frame ticks, looking at the keys every
 // second tick.
 PlayEvent HoldFrame(Program& program, int ticks) {
   for (; ticks > 0; --ticks) {
     WaitFrameFlag(program);
-    if (tools::IsHeld(program, tools::kHeldReturn) || tools::IsHeld(program, tools::kHeldEsc)) return PlayEvent::kStop;
+    if (StopHeld(program)) return PlayEvent::kStop;
     if (tools::IsHeld(program, tools::kHeldSpace)) return PlayEvent::kPause;
     WaitFrameFlag(program);
   }
   return PlayEvent::kNext;
 }
 
-// Paused: the grid shows the frame magnified; keys are polled without
-// waiting for ticks.
+// Frame ticks that the pause gives the grid redraw before it looks at SPACE.
+// The redraw itself takes no time here; without this a SPACE held for a
+// normal tap would be seen again at every tick and step a frame each time.
+// With it a tap pauses or steps one frame, and a held SPACE steps about
+// five frames a second.
+constexpr int kRedrawTicks = 10;
+
+// Paused: the grid shows the frame magnified; after the redraw's time keys
+// are polled without waiting for ticks.
 PlayEvent Pause(Program& program) {
   RedrawEditGrid(program);
+  for (int tick = 0; tick < kRedrawTicks; ++tick) {
+    WaitFrameFlag(program);
+    if (StopHeld(program)) return PlayEvent::kStop;
+  }
   for (;;) {
-    if (tools::IsHeld(program, tools::kHeldReturn) || tools::IsHeld(program, tools::kHeldEsc)) return PlayEvent::kStop;
+    if (StopHeld(program)) return PlayEvent::kStop;
     if (tools::IsHeld(program, tools::kHeldSpace)) {
       // Ticks that passed while paused do not count for the next frame.
       program.tick.FrameFlag = 0;
@@ -193,10 +208,8 @@ void StartRound(Animation& a) {
 
 // Plays rounds of the sequence until RETURN or ESC; returns the index of
 // the frame on screen then. Once paused, SPACE steps one frame at a time:
-// each step is shown for two ticks and the animation pauses again on it.
-// (The grid redraw took long on the original machine, so a released SPACE
-// nearly always found it paused; here the redraw takes no time, and the
-// pause is kept explicitly.)
+// each step is shown for two ticks and the animation pauses again on it,
+// so that a released SPACE always leaves it paused on the frame shown.
 int Play(Animation& a) {
   StartRound(a);
   int index = 0;

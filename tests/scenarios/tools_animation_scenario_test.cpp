@@ -3,6 +3,10 @@
 // editor screen as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "tools_scenario.h"
 
 namespace {
@@ -63,6 +67,55 @@ TEST(ToolsAnimationScenario, PauseMagnifiesTheFrameWithItsTransparentCells) {
   // The highlighted character of the sequence stands at column 64.
   const auto& cell_row = RowCells(s, 19);
   EXPECT_EQ(cell_row[63], U'1');
+}
+
+TEST(ToolsAnimationScenario, EachSlotShowsForTwiceTheSpeedInFrames) {
+  // Slots 1 and 2 alternate in slot 2's preview: its first dot is colour 3
+  // for slot 1's data, black for slot 2's. One run per end time, one frame
+  // apart, tells how long each frame stayed.
+  for (int wait : {1, 9}) {
+    SCOPED_TRACE(wait);
+    std::vector<int> shown;
+    for (int frames = 0; frames < 8 * wait + 4; ++frames) {
+      const auto s = RunScenario(kTwoSlots + "key KANA KP6 KANA\nkey T 1 2 RETURN " + std::to_string(wait) +
+                                 "\nwait " + std::to_string(frames) + "\n");
+      shown.push_back(velkor_test::PreviewColour(s, 2, 0, 0));
+    }
+    std::vector<int> runs;
+    int length = 1;
+    for (std::size_t i = 1; i <= shown.size(); ++i) {
+      if (i == shown.size() || shown[i] != shown[i - 1]) {
+        runs.push_back(length);
+        length = 0;
+      }
+      ++length;
+    }
+    ASSERT_GE(runs.size(), 4u);
+    for (std::size_t i = 1; i + 1 < runs.size(); ++i) EXPECT_EQ(runs[i], 2 * wait) << i;
+    EXPECT_TRUE(std::find(shown.begin(), shown.end(), 3) != shown.end());
+    EXPECT_TRUE(std::find(shown.begin(), shown.end(), 0) != shown.end());
+  }
+}
+
+TEST(ToolsAnimationScenario, TapOfSpacePausesAndEachFurtherTapStepsOneFrame) {
+  // Taps of a hand's length; slot 1 is on screen at the first one.
+  const std::string play = kTwoSlots + "key KANA KP6 KANA\nkey T 1 2 RETURN 9\nwait 5\n";
+  const std::string tap = "press SPACE\nwait 6\nrelease SPACE\nwait 40\n";
+  struct Case {
+    int taps;
+    int colour;  // of the first dot: 3 for slot 1's frame, 0 for slot 2's
+  };
+  for (const Case& c : {Case{1, 3}, Case{2, 0}, Case{3, 3}, Case{4, 0}}) {
+    SCOPED_TRACE(c.taps);
+    std::string script = play;
+    for (int i = 0; i < c.taps; ++i) script += tap;
+    const auto s = RunScenario(script + "wait 100\n");
+    EXPECT_EQ(velkor_test::PreviewColour(s, 2, 0, 0), c.colour);
+    // The grid magnifies the frame shown: the first cell solid in colour 3,
+    // or black.
+    EXPECT_EQ(velkor_test::GridByte(s, 0, 0, 0), c.colour == 3 ? 0x7E : 0x00);
+    EXPECT_EQ(velkor_test::GridByte(s, 1, 0, 0), c.colour == 3 ? 0x7E : 0x00);
+  }
 }
 
 TEST(ToolsAnimationScenario, StopLeavesPreviewAndGridAsBefore) {

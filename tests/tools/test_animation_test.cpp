@@ -257,6 +257,57 @@ TEST_F(TestAnimationTest, SpaceStepsAndReturnStopsFromThePause) {
   EXPECT_EQ(PreviewBytes(), saved_preview_);
 }
 
+// The slots that stayed on screen for more than min_frames in a row, in
+// the order shown: the frames the animation was paused on.
+std::vector<int> LongRuns(const std::vector<int>& colours, int min_frames) {
+  std::vector<int> runs;
+  int length = 0;
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    ++length;
+    if (i + 1 == colours.size() || colours[i + 1] != colours[i]) {
+      if (length > min_frames) runs.push_back(colours[i]);
+      length = 0;
+    }
+  }
+  return runs;
+}
+
+TEST_F(TestAnimationTest, EachTapOfSpacePausesOrStepsExactlyOneFrame) {
+  // A tap as a hand gives it, 6 frames down; slot 1 is on screen at the
+  // first one (each frame shows for 18 ticks).
+  const std::string tap = "press SPACE\nwait 6\nrelease SPACE\nwait 40\n";
+  std::vector<int> colours;
+  RecordPlayedFrames(colours);
+  EXPECT_TRUE(Run(velkor::TestAnimation, "key 1 2 3 A B C RETURN 9\nwait 5\n" + tap + tap + tap +
+                                             "press RETURN\nwait 3\nrelease RETURN"));
+  on_frame = nullptr;
+  // Paused on slot 1, then one step to 2, one to 3, and nothing in between.
+  EXPECT_EQ(LongRuns(colours, 30), (std::vector<int>{1, 2, 3}));
+  const std::vector<int> after_first_run(std::find(colours.begin(), colours.end(), 2), colours.end());
+  EXPECT_EQ(std::count(after_first_run.begin(), after_first_run.end(), 5), 0) << "slot A never shown";
+}
+
+TEST_F(TestAnimationTest, HeldSpaceStepsInOrderAtAVisiblePaceAndReleasePauses) {
+  std::vector<int> colours;
+  RecordPlayedFrames(colours);
+  EXPECT_TRUE(Run(velkor::TestAnimation, "key 1 2 3 A B C RETURN 9\nwait 5\npress SPACE\nwait 50\nrelease SPACE\n"
+                                         "wait 60\npress ESC\nwait 3\nrelease ESC"));
+  on_frame = nullptr;
+  // From the press to the release: several steps, in the order typed, each
+  // frame held long enough to be seen.
+  std::vector<int> steps;
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    if (i == 0 || colours[i] != colours[i - 1]) steps.push_back(colours[i]);
+  }
+  ASSERT_GE(steps.size(), 3u);
+  EXPECT_LE(steps.size(), 12u) << "one step per frame tick is too fast to follow";
+  const int order[] = {1, 2, 3, 5, 6, 7};
+  for (std::size_t i = 0; i < steps.size(); ++i) EXPECT_EQ(steps[i], order[i % 6]) << i;
+  // After the release the frame stays until ESC.
+  EXPECT_EQ(LongRuns(colours, 50), (std::vector<int>{steps.back()}));
+  EXPECT_EQ(PreviewBytes(), saved_preview_);
+}
+
 TEST_F(TestAnimationTest, BrgFramesLeaveTheFrameMaskAlone) {
   program.editor.DataPlaneCount = 3;
   for (int slot = 1; slot <= 12; ++slot) MakeData(slot, kColourOfSlot[slot]);
