@@ -28,6 +28,15 @@ std::vector<std::string_view> Words(std::string_view s) {
   return words;
 }
 
+// The line without a comment at its end: a "#" at the start of a word
+// begins one ("key E  # enter the editor").
+std::string_view WithoutComment(std::string_view s) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '#' && (i == 0 || s[i - 1] == ' ' || s[i - 1] == '\t')) return s.substr(0, i);
+  }
+  return s;
+}
+
 class Builder {
  public:
   explicit Builder(ParsedScript& out) : out_(out) {}
@@ -50,6 +59,7 @@ class Builder {
     Add({kind, StepTrigger::kAfterFrames, 0, kind_scan, {}, 0}, line);
   }
   void Wait(std::uint32_t frames, int line) {
+    after_wait_ = false;  // a wait after a wait counts its own frames on
     Add({StepKind::kNothing, StepTrigger::kAfterFrames, frames, 0, {}, 0}, line);
     after_wait_ = true;
   }
@@ -64,7 +74,9 @@ std::optional<std::string> ParseLine(Builder& builder, std::string_view raw, int
   if (text.empty() || text.front() == '#') return std::nullopt;
   const auto space = text.find_first_of(" \t");
   const std::string_view command = text.substr(0, space);
-  const std::string_view rest = space == std::string_view::npos ? std::string_view{} : text.substr(space + 1);
+  // Only "type" keeps a "#" after its command: it types the whole line.
+  const std::string_view rest =
+      space == std::string_view::npos ? std::string_view{} : WithoutComment(text.substr(space + 1));
 
   if (command == "key" || command == "press" || command == "release") {
     const auto names = Words(rest);

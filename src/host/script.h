@@ -5,7 +5,8 @@
 //   type TEXT     type the rest of the line, with SHIFT where needed
 //   wait N        let N frames pass
 //   shot FILE     write a screenshot    text FILE      write a text dump
-//   # comment
+//   # comment       also after a command ("key E  # edit"), except after
+//                   type, which types the whole rest of its line
 //
 // A step that follows `wait` happens when the wait ends; a key's release
 // happens 2 frames after its press; every other step happens as soon as the
