@@ -134,3 +134,24 @@ TEST(BlockScenario, PopAfterASizeChangeReadsTheNewArrangement) {
 }
 
 }  // namespace
+
+namespace {
+
+// Any answer but Y leaves every slot's picture as it was (also for F in the
+// transparent colour) and clears the question.
+TEST(BlockScenario, ANoChangesNoPictureAndClearsTheQuestion) {
+  const std::string transparent = "key C\nkey 8\n";
+  for (const char* command : {"key M\n", "key F\n"}) {
+    for (const char* answer : {"key RETURN\n", "key ESC\n", "key N\n", "key 1\n"}) {
+      SCOPED_TRACE(testing::Message() << command << answer);
+      const std::string keys = kMarkedStair + transparent;
+      const auto before = RunInEditor(keys);
+      const auto after = RunInEditor(keys + command + answer);
+      EXPECT_TRUE(after.capture.planes == before.capture.planes);
+      const auto asked = RunScenario("key E\n" + keys + command + answer);
+      EXPECT_EQ(asked.Row(19).find("Sure"), std::string::npos) << asked.Row(19);
+    }
+  }
+}
+
+}  // namespace

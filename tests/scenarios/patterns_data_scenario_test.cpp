@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "patterns_scenario.h"
+#include "platform/dos_test_folder.h"
 
 namespace {
 
@@ -69,6 +70,63 @@ TEST(PatternDataScenario, AllSlotsMadeAndReadBack) {
   EXPECT_EQ(velkor_test::PreviewColour(made, 2, 0, 0), 7);
   EXPECT_EQ(velkor_test::PreviewArea(read, 2), velkor_test::PreviewArea(made, 2));
   EXPECT_EQ(velkor_test::PreviewArea(read, 1), velkor_test::PreviewArea(made, 1));
+}
+
+}  // namespace
+
+namespace {
+
+// A change of format or size moves no byte of the store: load a file, change
+// the setting, save, and the new file is the first 12 x S bytes of the old
+// one, S computed with the new setting.
+TEST(PatternDataScenario, ChangingTheSettingsReinterpretsTheStore) {
+  struct Case {
+    const char* name;
+    const char* dialog;
+    std::size_t saved_bytes;
+  };
+  const Case cases[] = {
+      {"BRG", "key D\nkey 4 4 RETURN\n", 12 * 32 * 4 * 3},
+      {"T0BRG", "key D\nkey 4 RETURN\n", 12 * 32 * 4 * 4},
+      {"16 x 16", "key S\nkey 4 4 RETURN\nkey 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 RETURN\n", 12 * 16 * 2 * 4},
+      {"8 x 1, BRG", "key S\nkey 4 4 4 RETURN\nkey 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 RETURN\n"
+                     "key D\nkey 4 4 RETURN\n", 12 * 1 * 1 * 3},
+  };
+  std::string bytes(6144, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 % 253 + 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    velkor_test::TestFolder a;
+    a.Write("OLD.DAT", bytes);
+    const auto s = velkor_test::RunScenario(std::string("key L\nkey RETURN\nkey E\n") + c.dialog +
+                                                "key ESC\nkey S\nkey BS BS BS BS BS BS BS\ntype NEW.DAT\nkey RETURN\n",
+                                            a.str());
+    const std::string saved = a.Read("NEW.DAT");
+    ASSERT_EQ(saved.size(), c.saved_bytes) << s.Row(3) << "\n" << s.Row(4);
+    EXPECT_TRUE(saved == bytes.substr(0, c.saved_bytes));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A palette change of the P command does not survive a make data or RETURN:
+// the defaults are written and kept in the shadow, so the next P command
+// starts from them (colour 7 to code 2 gives 32h, not the 12h of the edited
+// port).
+TEST(PatternDataScenario, DefaultsUndoAnEditedPalette) {
+  const std::string edit = "key P\nkey 3 1\n";           // colour 3 shown as code 1: A8h = 17h
+  const std::string edit_again = "key P\nkey 7 2\n";     // colour 7 shown as code 2
+  for (const char* keys : {"press CTRL\nkey D\nrelease CTRL\n", "press CTRL\nkey F\nrelease CTRL\n", "key RETURN\n"}) {
+    SCOPED_TRACE(keys);
+    const auto s = RunInEditor(edit + keys + edit_again);
+    Writes expected{"A8 17"};
+    if (std::string(keys) != "key RETURN\n") expected = Concat(expected, kBlank);
+    expected = Concat(expected, kDefaults);
+    expected.push_back("A8 32");
+    EXPECT_EQ(PaletteWrites(s), expected);
+  }
 }
 
 }  // namespace
