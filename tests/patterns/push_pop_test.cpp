@@ -121,3 +121,29 @@ TEST_F(PushPopTest, PushLeavesTheCursorImageOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// The mask is pushed and popped whole in every format, also in BRG, where
+// the grid does not show it.
+TEST_F(PushPopTest, TheMaskTravelsInEveryFormat) {
+  struct Case {
+    const char* name;
+    int plane_count, polarity;
+  };
+  for (const Case& c : {Case{"BRG", 3, 1}, Case{"T0BRG", 4, 0}, Case{"T1BRG", 4, 1}}) {
+    SCOPED_TRACE(c.name);
+    SetFormat(c.plane_count, c.polarity);
+    PaintRandom(5, random);
+    PaintRandom(11, random);
+    const Bytes slot5 = SlotImage(5);
+    Select(5);
+    velkor::PushSlot(program);
+    Select(11);
+    velkor::PopSlot(program);
+    const std::uint8_t* mask11 = program.patterns.SlotMask.data() + velkor::MaskBase(11);
+    EXPECT_TRUE(std::equal(slot5.begin(), slot5.begin() + velkor::kSlotMaskBytes, mask11));
+  }
+}
+
+}  // namespace
