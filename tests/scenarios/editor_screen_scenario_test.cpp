@@ -146,4 +146,63 @@ TEST(EditorScreenScenario, EnteringAgainFindsEverythingAsItWas) {
   EXPECT_EQ(again.PlaneByte(2, (36 + 1) * 80 + 59), 0x40) << "slot 2's painted dot (1, 1)";
 }
 
+// Slot n gets one dot at (n - 1, n - 1); slots 3, 6, 9 and 12 paint it with
+// the transparent colour 8.
+constexpr int kSlotColours[12] = {1, 2, 8, 3, 4, 8, 5, 6, 8, 7, 1, 8};
+
+std::string PaintAllTwelveSlots() {
+  std::string script = "key E\n";
+  for (int n = 1; n <= 12; ++n) {
+    script += "key C " + std::to_string(kSlotColours[n - 1]) + "\nkey KP5\nkey KP3\n";
+    if (n < 12) script += "key KANA\nkey KP6\nkey KANA\n";
+  }
+  return script + "key ESC\n";
+}
+
+int PreviewColour(const Scenario& s, int slot, int x, int y) {
+  const int offset = (36 + 95 * ((slot - 1) / 4) + y) * 80 + 52 + 7 * ((slot - 1) % 4) + x / 8;
+  int colour = 0;
+  for (int p = 0; p < 3; ++p) colour |= (s.PlaneByte(p, offset) & (0x80 >> (x % 8))) != 0 ? 1 << p : 0;
+  return colour;
+}
+
+TEST(EditorScreenScenario, AllTwelveSlotsKeepTheirDotsAndMasksThroughEscAndEntry) {
+  const std::string painted = PaintAllTwelveSlots();
+  const Scenario menu = RunScenario(painted);
+  ASSERT_EQ(menu.Row(1), " == VELKOR == ver.1.3");
+  for (int slot = 1; slot <= 12; ++slot) {
+    const int colour = kSlotColours[slot - 1];
+    for (int y = 0; y < 32; ++y) {
+      for (int x = 0; x < 32; ++x) {
+        const int want = x == slot - 1 && y == slot - 1 ? (colour == 8 ? 4 : colour) : 0;
+        ASSERT_EQ(PreviewColour(menu, slot, x, y), want) << "slot " << slot << " dot " << x << "," << y;
+      }
+    }
+  }
+  // Back in the editor, slot 12 is current; step back to each slot in turn.
+  // The grid shows the slot's dot, hollow where its mask marks it
+  // transparent, and nothing else.
+  for (int slot = 12; slot >= 1; --slot) {
+    std::string back = "key E\nkey KANA\n";
+    for (int n = 12; n > slot; --n) back += "key KP4\n";
+    const Scenario s = RunScenario(painted + back + "key KANA\nwait 12\n");
+    const bool transparent = kSlotColours[slot - 1] == 8;
+    const int shown = transparent ? 4 : kSlotColours[slot - 1];
+    for (int y = 0; y < 12; ++y) {
+      for (int x = 0; x < 12; ++x) {
+        for (int p = 0; p < 3; ++p) {
+          for (int line = 0; line < 7; ++line) {
+            std::uint8_t want = 0;
+            if (x == slot - 1 && y == slot - 1 && (shown >> p & 1) != 0) {
+              want = transparent && line >= 1 && line <= 5 ? 0x42 : 0x7E;
+            }
+            ASSERT_EQ(s.PlaneByte(p, (8 + 8 * y + line) * 80 + 1 + x), want)
+                << "slot " << slot << " cell " << x << "," << y << " plane " << p << " line " << line;
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
