@@ -25,6 +25,7 @@ class BeeperAudio {
   void Beep();
   // Pauses the device once the tone is over; called from the waits.
   void PauseWhenSilent();
+  bool playing() const { return playing_; }
 
  private:
   static void Callback(void* self, Uint8* stream, int length);

@@ -4,7 +4,6 @@
 #include <poll.h>
 
 #include <ctime>
-
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -112,7 +111,9 @@ SleepResult SdlHost::Sleep(pc98::Ticks ticks) {
   if (x_socket_ >= 0) {
     // Events that SDL or Xlib took in already do not show on the socket:
     // after calls that talk to the server, look at the queue first.
-    if (x_traffic_ || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) return SleepResult::kInput;
+    if (x_traffic_ || HousekeepingDue() || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) {
+      return SleepResult::kInput;
+    }
     pollfd watch{x_socket_, POLLIN, 0};
     const timespec timeout{static_cast<time_t>(us / 1'000'000), static_cast<long>(us % 1'000'000) * 1000};
     // Data on the socket, or a signal (SDL makes SIGINT a quit event).
@@ -126,6 +127,10 @@ SleepResult SdlHost::Sleep(pc98::Ticks ticks) {
   }
   std::this_thread::sleep_for(std::chrono::microseconds(us));
   return SleepResult::kUnwatched;
+}
+
+bool SdlHost::HousekeepingDue() const {
+  return (title_reset_at_ && WallTicks() >= *title_reset_at_) || (audio_ != nullptr && audio_->playing());
 }
 
 void SdlHost::Idle(pc98::Machine& machine) {
