@@ -77,8 +77,8 @@ TEST(ToolsAnimationScenario, EachSlotShowsForTwiceTheSpeedInFrames) {
     SCOPED_TRACE(wait);
     std::vector<int> shown;
     for (int frames = 0; frames < 8 * wait + 4; ++frames) {
-      const auto s = RunScenario(kTwoSlots + "key KANA KP6 KANA\nkey T 1 2 RETURN " + std::to_string(wait) +
-                                 "\nwait " + std::to_string(frames) + "\n");
+      const auto s = RunScenario(kTwoSlots + "key KANA KP6 KANA\nkey T 1 2 RETURN " + std::to_string(wait) + "\nwait " +
+                                 std::to_string(frames) + "\n");
       shown.push_back(velkor_test::PreviewColour(s, 2, 0, 0));
     }
     std::vector<int> runs;

@@ -278,8 +278,8 @@ TEST_F(TestAnimationTest, EachTapOfSpacePausesOrStepsExactlyOneFrame) {
   const std::string tap = "press SPACE\nwait 6\nrelease SPACE\nwait 40\n";
   std::vector<int> colours;
   RecordPlayedFrames(colours);
-  EXPECT_TRUE(Run(velkor::TestAnimation, "key 1 2 3 A B C RETURN 9\nwait 5\n" + tap + tap + tap +
-                                             "press RETURN\nwait 3\nrelease RETURN"));
+  EXPECT_TRUE(Run(velkor::TestAnimation,
+                  "key 1 2 3 A B C RETURN 9\nwait 5\n" + tap + tap + tap + "press RETURN\nwait 3\nrelease RETURN"));
   on_frame = nullptr;
   // Paused on slot 1, then one step to 2, one to 3, and nothing in between.
   EXPECT_EQ(LongRuns(colours, 30), (std::vector<int>{1, 2, 3}));
@@ -290,8 +290,9 @@ TEST_F(TestAnimationTest, EachTapOfSpacePausesOrStepsExactlyOneFrame) {
 TEST_F(TestAnimationTest, HeldSpaceStepsInOrderAtAVisiblePaceAndReleasePauses) {
   std::vector<int> colours;
   RecordPlayedFrames(colours);
-  EXPECT_TRUE(Run(velkor::TestAnimation, "key 1 2 3 A B C RETURN 9\nwait 5\npress SPACE\nwait 50\nrelease SPACE\n"
-                                         "wait 60\npress ESC\nwait 3\nrelease ESC"));
+  EXPECT_TRUE(Run(velkor::TestAnimation,
+                  "key 1 2 3 A B C RETURN 9\nwait 5\npress SPACE\nwait 50\nrelease SPACE\n"
+                  "wait 60\npress ESC\nwait 3\nrelease ESC"));
   on_frame = nullptr;
   // From the press to the release: several steps, in the order typed, each
   // frame held long enough to be seen.
