@@ -40,7 +40,8 @@ struct World {
         }
       }
     }
-    for (int i = 0; i < velkor::kSlotMaskBytes; ++i) program.patterns.SlotMask[i] = static_cast<std::uint8_t>(byte(random));
+    for (int i = 0; i < velkor::kSlotMaskBytes; ++i)
+      program.patterns.SlotMask[i] = static_cast<std::uint8_t>(byte(random));
     velkor::EditorState& state = program.editor;
     state.MarkerZ = {static_cast<std::uint8_t>(zx), static_cast<std::uint8_t>(zy)};
     state.MarkerX = {static_cast<std::uint8_t>(xx), static_cast<std::uint8_t>(xy)};

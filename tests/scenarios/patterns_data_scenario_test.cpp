@@ -89,8 +89,10 @@ TEST(PatternDataScenario, ChangingTheSettingsReinterpretsTheStore) {
       {"BRG", "key D\nkey 4 4 RETURN\n", 12 * 32 * 4 * 3},
       {"T0BRG", "key D\nkey 4 RETURN\n", 12 * 32 * 4 * 4},
       {"16 x 16", "key S\nkey 4 4 RETURN\nkey 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 RETURN\n", 12 * 16 * 2 * 4},
-      {"8 x 1, BRG", "key S\nkey 4 4 4 RETURN\nkey 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 RETURN\n"
-                     "key D\nkey 4 4 RETURN\n", 12 * 1 * 1 * 3},
+      {"8 x 1, BRG",
+       "key S\nkey 4 4 4 RETURN\nkey 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 RETURN\n"
+       "key D\nkey 4 4 RETURN\n",
+       12 * 1 * 1 * 3},
   };
   std::string bytes(6144, '\0');
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 % 253 + 1);
@@ -116,8 +118,8 @@ namespace {
 // starts from them (colour 7 to code 2 gives 32h, not the 12h of the edited
 // port).
 TEST(PatternDataScenario, DefaultsUndoAnEditedPalette) {
-  const std::string edit = "key P\nkey 3 1\n";           // colour 3 shown as code 1: A8h = 17h
-  const std::string edit_again = "key P\nkey 7 2\n";     // colour 7 shown as code 2
+  const std::string edit = "key P\nkey 3 1\n";        // colour 3 shown as code 1: A8h = 17h
+  const std::string edit_again = "key P\nkey 7 2\n";  // colour 7 shown as code 2
   for (const char* keys : {"press CTRL\nkey D\nrelease CTRL\n", "press CTRL\nkey F\nrelease CTRL\n", "key RETURN\n"}) {
     SCOPED_TRACE(keys);
     const auto s = RunInEditor(edit + keys + edit_again);
