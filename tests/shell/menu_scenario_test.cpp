@@ -76,6 +76,12 @@ TEST(MenuScenario, MLeavesForMsDosWithCodeZero) {
   EXPECT_EQ(s.CountTrace("beep"), 3) << "two prompts and the exit line";
 }
 
+TEST(MenuScenario, StopDoesNothingInTheMenuOrTheEditor) {
+  const auto s = RunScenario("key STOP\nkey E\nkey STOP\nkey ESC\nkey STOP\nkey HELP\n");
+  EXPECT_EQ(s.Row(4), "------------------") << "the menu still takes keys after STOP";
+  EXPECT_EQ(s.Row(1), " == VELKOR == ver.1.3");
+}
+
 TEST(MenuScenario, BadScriptLinesAreReportedAndNothingRuns) {
   const auto s = RunScenario("key HELP\nkey NOSUCHKEY\n");
   EXPECT_EQ(s.result.exit_code, 2);

@@ -1,0 +1,124 @@
+// Start-up and the exit to MS-DOS against a machine whose planes hold a
+// picture: what start-up clears and keeps, the display, the STOP key, the
+// drive letter, and what the exit restores.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "platform/machine.h"
+#include "shell/shell.h"
+
+namespace {
+
+struct MenuIsWaiting {};
+
+// Feeds one key at each key wait (pressed and let go at once) and stops the
+// run at the first key wait with no key left.
+class KeyFeeder : public pc98::Driver {
+ public:
+  explicit KeyFeeder(std::vector<std::vector<std::uint8_t>> keys) : keys_(std::move(keys)) {}
+
+  void Wait(pc98::Machine& machine, pc98::Ticks until, pc98::WaitReason reason) override {
+    if (reason != pc98::WaitReason::kKey) return machine.AdvanceTo(until);
+    if (next_ == keys_.size()) throw MenuIsWaiting{};
+    machine.AdvanceTo(until);
+    for (const std::uint8_t scan : keys_[next_]) {
+      machine.keyboard().Press(scan, machine.now());
+      machine.keyboard().Release(scan, machine.now());
+    }
+    ++next_;
+  }
+
+ private:
+  std::vector<std::vector<std::uint8_t>> keys_;
+  std::size_t next_ = 0;
+};
+
+constexpr std::uint8_t kScanM = 0x2F;
+constexpr std::uint8_t kScanG = 0x21;
+
+class StartUpExitTest : public testing::Test {
+ protected:
+  StartUpExitTest() {
+    for (int p = 0; p < pc98::kPlaneCount; ++p) std::memset(machine_.graphics().plane(p), 0xFF, pc98::kPlaneBytes);
+  }
+
+  // Runs the program with the keys given; true when it ended with code 0.
+  bool Run(std::vector<std::vector<std::uint8_t>> keys) {
+    KeyFeeder feeder(std::move(keys));
+    machine_.SetDriver(&feeder);
+    velkor::Program program(machine_);
+    bool ended = false;
+    try {
+      velkor::RunProgram(program);
+    } catch (const MenuIsWaiting&) {
+    } catch (const pc98::ProgramEnded& end) {
+      ended = end.exit_code == 0;
+    }
+    machine_.SetDriver(nullptr);
+    return ended;
+  }
+
+  bool StopEndsTheProgram() {
+    try {
+      machine_.RaiseInterrupt(pc98::kStopVector);
+    } catch (const pc98::ProgramEnded&) {
+      return true;
+    }
+    return false;
+  }
+
+  std::uint8_t Byte(int plane, int line, int column) const {
+    return machine_.graphics().plane(plane)[line * pc98::kBytesPerLine + column];
+  }
+
+  pc98::Machine machine_;
+};
+
+TEST_F(StartUpExitTest, StartUpClearsTheWorkAreaAndKeepsTheSlotPreviews) {
+  ASSERT_FALSE(Run({}));
+  struct Probe {
+    int line;
+    int column;
+    std::uint8_t colour_planes;
+  };
+  const Probe probes[] = {
+      {0, 0, 0x00},   {0, 51, 0x00},   {0, 52, 0xFF},    {0, 79, 0xFF},    {274, 51, 0x00},
+      {274, 52, 0xFF}, {274, 79, 0xFF}, {275, 52, 0x00}, {275, 79, 0x00}, {399, 79, 0x00},
+  };
+  for (const Probe& probe : probes) {
+    for (int p = pc98::kBlue; p <= pc98::kGreen; ++p) {
+      EXPECT_EQ(Byte(p, probe.line, probe.column), probe.colour_planes)
+          << "plane " << p << " line " << probe.line << " byte " << probe.column;
+    }
+    EXPECT_EQ(Byte(pc98::kIntensity, probe.line, probe.column), 0xFF) << "8-colour mode leaves the fourth plane";
+  }
+  EXPECT_TRUE(machine_.graphics().display_on());
+  EXPECT_FALSE(StopEndsTheProgram()) << "STOP does nothing while the program runs";
+}
+
+TEST_F(StartUpExitTest, ThePromptShowsTheDosDefaultDrive) {
+  const auto folder = std::filesystem::temp_directory_path();
+  machine_.drives().Map(2, {folder.string(), std::nullopt});
+  machine_.SetDefaultDrive(2);
+  ASSERT_FALSE(Run({}));
+  const pc98::TextScreen& screen = machine_.text_screen();
+  EXPECT_EQ(screen.Cell(2, 0).code, '[');
+  EXPECT_EQ(screen.Cell(2, 1).code, 'C');
+  EXPECT_EQ(screen.Cell(2, 2).code, ']');
+}
+
+TEST_F(StartUpExitTest, ExitTurnsTheDisplayOffRestoresStopAndDiscardsKeys) {
+  // G is typed behind M; the exit discards it.
+  ASSERT_TRUE(Run({{kScanM, kScanG}}));
+  EXPECT_FALSE(machine_.graphics().display_on());
+  EXPECT_FALSE(machine_.keyboard().HasKeyWord());
+  EXPECT_TRUE(StopEndsTheProgram()) << "the STOP vector found at start-up is back";
+  EXPECT_EQ(Byte(pc98::kBlue, 0, 60), 0xFF) << "the planes are not cleared at exit";
+  EXPECT_TRUE(machine_.text_screen().function_row_shown());
+  EXPECT_TRUE(machine_.text_screen().cursor_visible());
+}
+
+}  // namespace
