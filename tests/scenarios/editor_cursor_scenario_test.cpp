@@ -10,6 +10,7 @@
 #include <array>
 #include <cctype>
 #include <ostream>
+#include <set>
 #include <string>
 
 #include "editor/screen_layout.h"
@@ -17,6 +18,7 @@
 
 namespace {
 
+using velkor_test::Dot;
 using velkor_test::RunScenario;
 using velkor_test::Scenario;
 
@@ -127,17 +129,27 @@ bool CheckScreen(const Scenario& s, const std::string& where) {
   for (int y = 0; y < panel.height; ++y) {
     for (int x = 0; x < panel.width; ++x) CheckCell(planes, panel, x, y, where);
   }
-  // The current slot's preview is framed in white, no other one.
-  for (int slot = 1; slot <= 12; ++slot) {
-    for (const auto& [line, dot] : velkor_test::ExpectedSlotFrame(slot, panel.height, panel.width / 8)) {
+  // Around the previews: the current slot's frame in white and nothing else
+  // (the set-up paints inside every size the cases choose).
+  const std::set<Dot> slot_frame = velkor_test::ExpectedSlotFrame(panel.slot, panel.height, panel.width / 8);
+  wrong = 0;
+  for (int line = 0; line < 275; ++line) {
+    for (int dot = 8 * 51; dot < 640; ++dot) {
+      const int column = (dot - 416 + 56) / 56 - 1;  // preview column 0-3, or -1 left of them
+      const int row = (line - 36 + 95) / 95 - 1;
+      const int x = dot - 416 - 56 * column;
+      const int y = line - 36 - 95 * row;
+      if (column >= 0 && row >= 0 && row <= 2 && x < panel.width && y < panel.height) continue;
+      const bool want = slot_frame.count({line, dot}) != 0;
       for (int p = 0; p < 3; ++p) {
-        if (planes.Dot(p, line, dot) != (slot == panel.slot)) {
-          ADD_FAILURE() << where << ": frame of slot " << slot << " at line " << line << " dot " << dot;
-          return cursor_shown;
+        if (planes.Dot(p, line, dot) != want && ++wrong <= 3) {
+          ADD_FAILURE() << where << ": line " << line << " dot " << dot << " plane " << p
+                        << (want ? " lacks the slot frame" : " is set outside previews and frame");
         }
       }
     }
   }
+  EXPECT_EQ(wrong, 0) << where;
   return cursor_shown;
 }
 
