@@ -170,7 +170,8 @@ void SdlHost::ToggleFullscreen() {
 }
 
 void SdlHost::TakeScreenshot(const pc98::Machine& machine) {
-  Picture shot;
+  // picture_ is free between frames: the presenter keeps what it shows.
+  Picture& shot = picture_;
   RenderScreen(machine, machine.frame(), shot);
   std::error_code ec;
   const std::filesystem::path folder = std::filesystem::current_path(ec);
