@@ -151,6 +151,13 @@ TEST(EditorKeysScenario, KanaDirectionsSwitchSlots) {
   }
 }
 
+TEST(EditorKeysScenario, AMarkerSetInAnotherSlotMovesBothMarkersThere) {
+  const Scenario s = RunScenario("key E\nkey z\nkey KP3\nkey KANA\nkey KP6 KP6\nkey KANA\nkey x\n");
+  EXPECT_EQ(s.Row(23), Column(52, "Z=( 0, 0)-3  T:test  P:pallet"));
+  EXPECT_EQ(s.Row(24), Column(52, "X=( 1, 1)-3  ^R,^A:read data"));
+  EXPECT_EQ(s.CountTrace("beep"), 2 + 1 + 2 + 1) << "each marker and each switch beeps once";
+}
+
 std::string Ctrl(const char* key) { return std::string("press CTRL\nkey ") + key + "\nrelease CTRL\n"; }
 
 TEST(EditorKeysScenario, CtrlLettersRunTheirCommands) {
