@@ -21,7 +21,11 @@ using files::Texts;
 
 constexpr int kSlotCount = 12;
 constexpr int kNameOffset = 2;
-constexpr const char* kTemporaryNames[] = {"VELKOR$$.$$$", "VELKOR$$.$$1"};
+// Names for the data written beside the target, tried in turn; one that is
+// the target's own or already names something in the folder is passed over.
+constexpr const char* kTemporaryNames[] = {"VELKOR$$.$$$", "VELKOR$$.$$1", "VELKOR$$.$$2", "VELKOR$$.$$3",
+                                           "VELKOR$$.$$4", "VELKOR$$.$$5", "VELKOR$$.$$6", "VELKOR$$.$$7"};
+constexpr std::uint8_t kAnyEntry = pc98::kAttributeHidden | pc98::kAttributeSystem | pc98::kAttributeDirectory;
 
 enum class SaveOutcome : std::uint8_t { kDone, kDiskFull, kError };
 
@@ -33,26 +37,33 @@ std::string_view TargetName(const Program& program) {
   return pc98::DosNameText(std::string_view(program.files.TargetFileName.data(), program.files.TargetFileName.size()));
 }
 
-// The temporary name: the target's drive and folder, then a name that is not
-// the target's own.
-void MakeTemporaryName(Program& program) {
+bool SameName(std::string_view a, const char* b) {
+  return a.size() == std::strlen(b) &&
+         std::equal(a.begin(), a.end(), b, [](char x, char y) { return (x & ~0x20) == (y & ~0x20); });
+}
+
+// The temporary name: the target's drive and folder, then the first name of
+// the list that is not the target's own and names nothing there yet (a file
+// of the user's under it would be overwritten). False when every one is taken.
+bool MakeTemporaryName(Program& program) {
   const std::string_view target = TargetName(program);
   const std::size_t folder_end = std::max<std::size_t>(target.find_last_of("\\/:") + 1, kNameOffset);
-  std::string_view last = target.substr(folder_end);
-  const char* name = kTemporaryNames[0];
-  if (last.size() == std::strlen(name) &&
-      std::equal(last.begin(), last.end(), name, [](char a, char b) { return (a & ~0x20) == (b & ~0x20); })) {
-    name = kTemporaryNames[1];
-  }
+  const std::string_view last = target.substr(folder_end);
   auto& buffer = program.files.SaveTemporaryName;
-  buffer.fill('\0');
-  std::copy(target.begin(), target.begin() + static_cast<std::ptrdiff_t>(folder_end), buffer.begin());
-  std::copy(name, name + std::strlen(name), buffer.begin() + static_cast<std::ptrdiff_t>(folder_end));
+  for (const char* name : kTemporaryNames) {
+    if (SameName(last, name)) continue;
+    buffer.fill('\0');
+    std::copy(target.begin(), target.begin() + static_cast<std::ptrdiff_t>(folder_end), buffer.begin());
+    std::copy(name, name + std::strlen(name), buffer.begin() + static_cast<std::ptrdiff_t>(folder_end));
+    program.machine.SetTransferArea(program.files.Dta.data());
+    if (program.machine.FindFirst(std::string_view(buffer.data()), kAnyEntry).failed) return true;
+  }
+  return false;
 }
 
 SaveOutcome WritePatternFile(Program& program, std::uint16_t count, bool replaces) {
   pc98::Machine& machine = program.machine;
-  MakeTemporaryName(program);
+  if (!MakeTemporaryName(program)) return SaveOutcome::kError;
   const std::string_view temporary(program.files.SaveTemporaryName.data());
   const pc98::DosResult handle = machine.CreateFile(temporary, 0);
   if (handle.failed) return SaveOutcome::kError;

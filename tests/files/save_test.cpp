@@ -158,6 +158,29 @@ TEST_F(SaveTest, AShortWriteIsAFailureThatLeavesTheOldFileWhole) {
   EXPECT_EQ(Field(), "PAT1.DAT         ");
 }
 
+// Save writes beside the target first; files of the user's that happen to
+// carry the names it writes there are left alone, whatever their case.
+TEST_F(SaveTest, FilesNamedLikeTheDataWrittenBesideTheTargetSurvive) {
+  a.Write("VELKOR$$.$$$", "mine");
+  a.Write("velkor$$.$$1", "also mine");
+  SaveAs("PAT1.DAT");
+  EXPECT_EQ(Row(5), "    実行終了");
+  EXPECT_TRUE(a.Read("PAT1.DAT") == Store(6144));
+  EXPECT_EQ(a.Read("VELKOR$$.$$$"), "mine");
+  EXPECT_EQ(a.Read("velkor$$.$$1"), "also mine");
+  EXPECT_EQ(Files(), (Names{"PAT1.DAT", "VELKOR$$.$$$", "velkor$$.$$1"}));
+  velkor::ClearMessageArea(program);
+  SetField("");
+  Type("VELKOR$$.$$$");
+  Keys({"RETURN"});
+  Type("Y");
+  Run(velkor::SaveFile);
+  EXPECT_EQ(Row(6), "    実行終了") << "saved over on purpose";
+  EXPECT_TRUE(a.Read("VELKOR$$.$$$") == Store(6144));
+  EXPECT_EQ(a.Read("velkor$$.$$1"), "also mine");
+  EXPECT_EQ(Files(), (Names{"PAT1.DAT", "VELKOR$$.$$$", "velkor$$.$$1"}));
+}
+
 TEST_F(SaveTest, WildcardNamesNeverWriteAndNeverTouchTheFilesTheyMatch) {
   a.Write("PAT1.DAT", "one");
   a.Write("PAT2.DAT", "two");
