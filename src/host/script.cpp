@@ -54,7 +54,9 @@ class Builder {
   void ReleaseAfterHold(std::uint8_t scan, int line) {
     Add({StepKind::kRelease, StepTrigger::kAfterFrames, kKeyHoldFrames, scan, {}, 0}, line);
   }
-  void Release(std::uint8_t scan, int line) { Add({StepKind::kRelease, StepTrigger::kOnKeyWait, 0, scan, {}, 0}, line); }
+  void Release(std::uint8_t scan, int line) {
+    Add({StepKind::kRelease, StepTrigger::kOnKeyWait, 0, scan, {}, 0}, line);
+  }
   void Together(std::uint8_t kind_scan, StepKind kind, int line) {
     Add({kind, StepTrigger::kAfterFrames, 0, kind_scan, {}, 0}, line);
   }
@@ -101,7 +103,8 @@ std::optional<std::string> ParseLine(Builder& builder, std::string_view raw, int
   }
   if (command == "type") {
     // Everything after the one blank that ends the command word is typed.
-    const std::string_view typed = space == std::string_view::npos ? std::string_view{} : raw.substr(raw.find(command) + command.size() + 1);
+    const std::string_view typed =
+        space == std::string_view::npos ? std::string_view{} : raw.substr(raw.find(command) + command.size() + 1);
     std::string_view chars = typed;
     while (!chars.empty() && (chars.back() == '\r' || chars.back() == '\n')) chars.remove_suffix(1);
     if (chars.empty()) return std::string("type needs text");
@@ -125,7 +128,8 @@ std::optional<std::string> ParseLine(Builder& builder, std::string_view raw, int
     std::uint32_t frames = 0;
     if (words.size() != 1) return std::string("wait needs one number of frames");
     const auto [ptr, ec] = std::from_chars(words[0].data(), words[0].data() + words[0].size(), frames);
-    if (ec != std::errc() || ptr != words[0].data() + words[0].size()) return "bad number of frames \"" + std::string(words[0]) + "\"";
+    if (ec != std::errc() || ptr != words[0].data() + words[0].size())
+      return "bad number of frames \"" + std::string(words[0]) + "\"";
     builder.Wait(frames, line);
     return std::nullopt;
   }

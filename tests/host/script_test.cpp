@@ -106,7 +106,8 @@ TEST(ScriptParser, BadLinesGiveTheirLineAndNoSteps) {
     const ParsedScript parsed = ParseScript(c.script);
     ASSERT_TRUE(parsed.error.has_value()) << c.script;
     EXPECT_EQ(parsed.error->line, c.line) << c.script;
-    EXPECT_NE(parsed.error->message.find(c.message_part), std::string::npos) << c.script << ": " << parsed.error->message;
+    EXPECT_NE(parsed.error->message.find(c.message_part), std::string::npos)
+        << c.script << ": " << parsed.error->message;
     EXPECT_TRUE(parsed.steps.empty()) << c.script;
   }
 }

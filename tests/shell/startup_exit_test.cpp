@@ -1,6 +1,6 @@
 // Start-up and the exit to MS-DOS against a machine whose planes hold a
 // picture: what start-up clears and keeps, the display, the STOP key, the
-// drive letter, and what the exit restores.
+// drive letter, the keys the menu discards, and what the exit restores.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -38,6 +38,8 @@ class KeyFeeder : public pc98::Driver {
 
 constexpr std::uint8_t kScanM = 0x2F;
 constexpr std::uint8_t kScanG = 0x21;
+constexpr std::uint8_t kScanHelp = 0x3F;
+constexpr std::uint8_t kScanSpace = 0x34;
 
 class StartUpExitTest : public testing::Test {
  protected:
@@ -85,7 +87,7 @@ TEST_F(StartUpExitTest, StartUpClearsTheWorkAreaAndKeepsTheSlotPreviews) {
     std::uint8_t colour_planes;
   };
   const Probe probes[] = {
-      {0, 0, 0x00},   {0, 51, 0x00},   {0, 52, 0xFF},    {0, 79, 0xFF},    {274, 51, 0x00},
+      {0, 0, 0x00},    {0, 51, 0x00},   {0, 52, 0xFF},   {0, 79, 0xFF},   {274, 51, 0x00},
       {274, 52, 0xFF}, {274, 79, 0xFF}, {275, 52, 0x00}, {275, 79, 0x00}, {399, 79, 0x00},
   };
   for (const Probe& probe : probes) {
@@ -108,6 +110,15 @@ TEST_F(StartUpExitTest, ThePromptShowsTheDosDefaultDrive) {
   EXPECT_EQ(screen.Cell(2, 0).code, '[');
   EXPECT_EQ(screen.Cell(2, 1).code, 'C');
   EXPECT_EQ(screen.Cell(2, 2).code, ']');
+}
+
+TEST_F(StartUpExitTest, KeysTypedBehindAMenuKeyAreDiscarded) {
+  // SPACE is typed behind HELP; the menu flushes it before its next read, so
+  // the help list stays.
+  ASSERT_FALSE(Run({{kScanHelp, kScanSpace}}));
+  const pc98::TextScreen& screen = machine_.text_screen();
+  EXPECT_EQ(screen.Cell(3, 0).code, '-') << "the help list's first row";
+  EXPECT_EQ(screen.cursor_row(), 15) << "the prompt below the help list";
 }
 
 TEST_F(StartUpExitTest, ExitTurnsTheDisplayOffRestoresStopAndDiscardsKeys) {
