@@ -68,6 +68,37 @@ TEST_F(KillTest, EscapeAndABadPrefixEndSilently) {
   EXPECT_TRUE(a.Exists("PAT.DAT"));
 }
 
+// A drive switched by the prefix stays current however the kill ends, and
+// the name is looked for on that drive.
+TEST_F(KillTest, APrefixSwitchOutlastsTheKill) {
+  velkor_test::TestFolder b;
+  machine.drives().Map(1, {b.str(), std::nullopt});
+  a.Write("PAT.DAT", "on a");
+  b.Write("PAT.DAT", "on b");
+  struct Case {
+    const char* typed;
+    const char* answer;
+    const char* row6;
+    bool deleted_on_b;
+  };
+  const Case cases[] = {
+      {"b:NONE.DAT", nullptr, "", false},
+      {"B:PAT.DAT", "N", "    キャンセル　!!", false},
+      {"B:PAT.DAT", "Y", "    実行終了", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " " + (c.answer ? c.answer : ""));
+    ASSERT_TRUE(velkor::SwitchDrive(program, 'A', velkor::DriveEcho::kNo));
+    velkor::ClearMessageArea(program);
+    Kill(c.typed, c.answer);
+    EXPECT_EQ(Row(6), c.row6);
+    EXPECT_EQ(program.shell.CurrentDriveLetter, 'B');
+    EXPECT_EQ(machine.DefaultDrive(), 1);
+    EXPECT_EQ(a.Read("PAT.DAT"), "on a");
+    EXPECT_EQ(!b.Exists("PAT.DAT"), c.deleted_on_b);
+  }
+}
+
 TEST_F(FileCommandTest, TheListingShowsTwoEntriesARowAndTheFreeSpace) {
   machine.drives().Map(0, {a.str(), 10 * 1024});
   a.Write("A.DAT", std::string(6144, 'a'));

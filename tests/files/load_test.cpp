@@ -2,6 +2,7 @@
 // moves, scrolling, typed names and patterns, the store filled from the
 // file, the no-file notice, and silent cancels.
 #include <cstdio>
+#include <filesystem>
 
 #include "files/file_command_fixture.h"
 
@@ -218,6 +219,78 @@ TEST_F(LoadTest, MoreThanTwoThousandNamesKeepTheFirstTwoThousand) {
       program.files.FileNameList.data() + (velkor::kFileNameListEntries - 1) * velkor::kFileNameEntryBytes;
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(last)), "F1999.DAT");
   EXPECT_EQ(Row(3), "[A] LOAD FILE NAME = F0000.DAT");
+}
+
+// ESC ends the picker from either state like a failed open: the area from
+// row 3 erased, the store and the current name untouched.
+TEST_F(LoadTest, EscapeCancelsWhileChoosingAndWhileTyping) {
+  a.Write("A.DAT", "a");
+  struct Case {
+    const char* what;
+    const char* typed;
+  };
+  const Case cases[] = {{"choosing", ""}, {"typing", "A.DAT"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    program.patterns.PatternStore.fill(0xEE);
+    SetField("KEPT.DAT");
+    velkor::ClearMessageArea(program);
+    Type(c.typed);
+    Keys({"ESC"});
+    Run(velkor::LoadFile);
+    EXPECT_EQ(Row(3), "");
+    EXPECT_EQ(Row(4), "");
+    EXPECT_EQ(program.shell.MessageLineCount, 0);
+    EXPECT_EQ(program.files.NameEntryActive, 0);
+    EXPECT_EQ(Field(), "KEPT.DAT         ");
+    EXPECT_EQ(Store(1), "\xEE");
+  }
+}
+
+// A typed name's prefix is parsed leniently: a drive letter A..D switches
+// (and stays switched), any other letter is ignored and the name is taken
+// on the current drive.
+TEST_F(LoadTest, TypedNamesWithADrivePrefix) {
+  velkor_test::TestFolder b;
+  machine.drives().Map(1, {b.str(), std::nullopt});
+  a.Write("A.DAT", "a");
+  a.Write("X.DAT", "on a");
+  b.Write("X.DAT", "on b");
+  struct Case {
+    const char* typed;
+    const char* loaded;
+    char drive_after;
+  };
+  const Case cases[] = {
+      {"b:X.DAT", "on b", 'B'},
+      {"E:X.DAT", "on b", 'B'},  // ignored: B stays current
+      {"A:X.DAT", "on a", 'A'},
+      {"C:X.DAT", "on a", 'A'},  // no drive C: the name is taken on A
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    velkor::ClearMessageArea(program);
+    Type(c.typed);
+    Keys({"RETURN"});
+    Run(velkor::LoadFile);
+    EXPECT_EQ(Row(3), "LOAD END");
+    EXPECT_EQ(Store(4), c.loaded);
+    EXPECT_EQ(program.shell.CurrentDriveLetter, c.drive_after);
+    EXPECT_EQ(Field().substr(0, 7), c.typed) << "the typed text, prefix included, is the current name";
+  }
+}
+
+TEST_F(LoadTest, TheEveryFilePatternListsNormalFilesOnly) {
+  a.Write("A1.DAT", "1");
+  a.Write("NOEXT", "n");
+  a.Write("LONGFILENAME.DAT", "not an 8.3 name");
+  std::filesystem::create_directory(a.path() / "SUB");
+  std::filesystem::create_directory(a.path() / "DIR.DAT");
+  Type("*.*");
+  Keys({"RETURN"});
+  RunUntilItWaits(velkor::LoadFile);
+  EXPECT_EQ(Row(4), "A1.DAT       NOEXT");
+  EXPECT_EQ(program.files.FileNameCount, 2);
 }
 
 }  // namespace

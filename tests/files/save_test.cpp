@@ -216,4 +216,36 @@ TEST_F(SaveTest, PrefixesChooseTheDriveAndTheFolder) {
   EXPECT_EQ(Row(4), "  * SAVE FILE NAME = b:ON-B") << "the saved text is offered again";
 }
 
+// A drive switched by the prefix stays current however the save ends.
+TEST_F(SaveTest, APrefixSwitchOutlastsACancelledOrFailedSave) {
+  velkor_test::TestFolder b;
+  machine.drives().Map(1, {b.str(), 64});
+  b.Write("OLD.DAT", "old");
+  struct Case {
+    const char* typed;
+    const char* answer;  // to the overwrite question, if asked
+    const char* last_row;
+  };
+  const Case cases[] = {
+      {"B:OLD.DAT", "N", "    同じﾌｧｲﾙが有ります｡継続しますか Y-N?"},
+      {"B:NEW.DAT", nullptr, "    ディスクが､一杯です。!!"},  // 64 bytes: a full disk
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ASSERT_TRUE(velkor::SwitchDrive(program, 'A', velkor::DriveEcho::kNo));
+    velkor::ClearMessageArea(program);
+    SetField("");
+    Type(c.typed);
+    Keys({"RETURN"});
+    if (c.answer != nullptr) Type(c.answer);
+    Run(velkor::SaveFile);
+    EXPECT_EQ(Row(5), c.last_row);
+    EXPECT_EQ(program.shell.CurrentDriveLetter, 'B');
+    EXPECT_EQ(machine.DefaultDrive(), 1);
+    EXPECT_EQ(b.Read("OLD.DAT"), "old");
+    EXPECT_FALSE(b.Exists("NEW.DAT"));
+    EXPECT_FALSE(a.Exists("NEW.DAT"));
+  }
+}
+
 }  // namespace
