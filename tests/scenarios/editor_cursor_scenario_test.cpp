@@ -193,6 +193,12 @@ const Case kCases[] = {
     {"palette", "key P 1 5\nkey RETURN\n"},
     {"transparent display colour", "key P 8 2\n"},
     {"test animation", Ctrl("F") + "key T 1 2 RETURN 1\nwait 25\npress RETURN\nwait 3\nrelease RETURN\n"},
+    {"test animation paused, stepped and stopped",
+     Ctrl("F") + "key T 1 2 RETURN 1\nwait 25\nkey SPACE\nwait 5\nkey SPACE\nwait 5\npress ESC\nwait 3\nrelease ESC\n"},
+    {"test animation abandoned", "key T RETURN\nkey T 1 ESC\n"},
+    {"move refused", "key M ESC\n"},
+    {"palette refused", "key P 9\nkey P 1 9\n"},
+    {"data format cancelled", "key D 4 ESC\n"},
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
