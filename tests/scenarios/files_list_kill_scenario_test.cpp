@@ -71,6 +71,14 @@ TEST(FilesEscapeScenario, NamesThatClimbOutOfTheDriveStayInIt) {
   EXPECT_EQ(s.Row(5), "    実行終了");
   EXPECT_TRUE(std::filesystem::exists(a / "X.DAT"));
   EXPECT_FALSE(parent.Exists("X.DAT"));
+
+  // A file just above the drive's folder is neither deleted nor loaded.
+  parent.Write("UP.DAT", "above");
+  const auto killed = RunScenario("key K\ntype ..\\UP.DAT\nkey RETURN\n", a.string());
+  EXPECT_EQ(killed.Row(5), "    ファイルが有りません !!");
+  const auto loaded = RunScenario("key L\ntype ..\\UP.DAT\nkey RETURN\n", a.string());
+  EXPECT_EQ(FindRow(loaded, "LOAD END"), 0);
+  EXPECT_EQ(parent.Read("UP.DAT"), "above");
 }
 
 TEST(FilesEscapeScenario, LinksOutOfTheFolderAreNotFollowed) {

@@ -100,6 +100,43 @@ TEST(FilesLoadScenario, ThePickerListsPicksAndLoads) {
   EXPECT_EQ(loaded.Row(5), "  * SAVE FILE NAME = FOUR.DAT") << "the loaded name is offered";
 }
 
+// 41 names: ten rows of four, the 41st stored; every move rings the bell,
+// moving off the bottom row scrolls the grid by one row and back.
+TEST(FilesLoadScenario, FortyOneNamesScrollByWholeRowsAndEveryMoveRings) {
+  TestFolder a;
+  for (int i = 0; i < 41; ++i) {
+    const std::string name = std::string("N") + static_cast<char>('0' + i / 10) + static_cast<char>('0' + i % 10);
+    a.Write(name + ".DAT", name);
+  }
+  const std::string ten_down = "key DOWN DOWN DOWN DOWN DOWN DOWN DOWN DOWN DOWN DOWN\n";
+  const std::string ten_up = "key UP UP UP UP UP UP UP UP UP UP\n";
+  const auto start = RunScenario("key L\n", a.str());
+  EXPECT_EQ(start.Row(4), "N00.DAT      N01.DAT      N02.DAT      N03.DAT");
+  EXPECT_EQ(start.Row(13), "N36.DAT      N37.DAT      N38.DAT      N39.DAT");
+  EXPECT_EQ(start.Row(14), "");
+  const int bells = start.CountTrace("beep");
+
+  const auto scrolled = RunScenario("key L\n" + ten_down, a.str());
+  EXPECT_EQ(scrolled.Row(3), "[A] LOAD FILE NAME = N40.DAT");
+  EXPECT_EQ(scrolled.Row(4), "N04.DAT      N05.DAT      N06.DAT      N07.DAT");
+  EXPECT_EQ(scrolled.Row(12), "N36.DAT      N37.DAT      N38.DAT      N39.DAT");
+  EXPECT_EQ(scrolled.Row(13), "N40.DAT");
+  EXPECT_EQ(scrolled.CountTrace("beep"), bells + 10);
+
+  // RIGHT at the end of the partial row does nothing; LEFT in column 0 only
+  // rings; ten UPs scroll back to the first row.
+  const auto back = RunScenario("key L\n" + ten_down + "key RIGHT LEFT\n" + ten_up, a.str());
+  EXPECT_EQ(back.Row(3), "[A] LOAD FILE NAME = N00.DAT");
+  EXPECT_EQ(back.Row(4), "N00.DAT      N01.DAT      N02.DAT      N03.DAT");
+  EXPECT_EQ(back.Row(13), "N36.DAT      N37.DAT      N38.DAT      N39.DAT");
+  EXPECT_EQ(back.Row(14), "");
+  EXPECT_EQ(back.CountTrace("beep"), bells + 10 + 1 + 10);
+
+  const auto loaded = RunScenario("key L\n" + ten_down + "key RETURN\nkey S\n", a.str());
+  EXPECT_EQ(loaded.Row(3), "LOAD END");
+  EXPECT_EQ(loaded.Row(5), "  * SAVE FILE NAME = N40.DAT") << "the 41st name was loaded";
+}
+
 TEST(FilesLoadScenario, TypedPatternsAndTheNoFileNotice) {
   TestFolder a;
   TestFolder b;
