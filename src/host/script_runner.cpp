@@ -68,6 +68,7 @@ class Runner : public pc98::Driver, public pc98::MachineObserver {
   void OnExit(std::uint64_t frame, int code) override { trace_ << frame << " exit " << code << "\n"; }
 
   std::string trace() const { return trace_.str(); }
+  const std::vector<std::string>& files_written() const { return files_written_; }
 
  private:
   pc98::Ticks DueTime(const pc98::Machine& machine, const ScriptStep& step, pc98::WaitReason reason) const {
@@ -86,9 +87,11 @@ class Runner : public pc98::Driver, public pc98::MachineObserver {
         break;
       case StepKind::kShot:
         WriteScreenshot(machine, step.path, errors_);
+        files_written_.push_back(step.path);
         break;
       case StepKind::kText:
         WriteFile(step.path, TextDump(machine.text_screen()), errors_);
+        files_written_.push_back(step.path);
         break;
       case StepKind::kNothing:
         break;
@@ -106,6 +109,7 @@ class Runner : public pc98::Driver, public pc98::MachineObserver {
  private:
   const std::vector<ScriptStep>& steps_;
   std::vector<std::string>& errors_;
+  std::vector<std::string> files_written_;
   std::size_t next_ = 0;
   pc98::Ticks last_step_time_ = 0;
   std::ostringstream trace_;
@@ -150,6 +154,7 @@ ScriptResult RunScriptText(const std::string& script_text, const ScriptOptions& 
     options.capture->text = TextDump(machine->text_screen());
     options.capture->planes = PlanesDump(*machine);
     options.capture->trace = runner.trace();
+    options.capture->files_written = runner.files_written();
   }
   if (!options.trace_path.empty()) WriteFile(options.trace_path, runner.trace(), result.errors);
   return result;

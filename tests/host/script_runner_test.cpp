@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/scenario.h"
 
@@ -56,6 +57,7 @@ TEST(ScriptRunner, TextStepDumpsTheScreenAtThatPointOfTheRun) {
   EXPECT_NE(dumped.str().find("  E ･･･ EDIT"), std::string::npos) << "the help list is on screen then";
   EXPECT_EQ(s.capture.text.find("  E ･･･ EDIT"), std::string::npos) << "SPACE cleared it by the end";
   EXPECT_TRUE(s.result.errors.empty());
+  EXPECT_EQ(s.capture.files_written, std::vector<std::string>{middle});
   std::filesystem::remove_all(folder);
 }
 
