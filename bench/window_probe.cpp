@@ -5,8 +5,9 @@
 //
 //   window_probe PATH/TO/velkor [SECONDS]
 //
-// Keys are sent through the XTest extension, as real key events; the
-// screen is read back from the X server.
+// velkor runs with its own defaults (no SDL variables set). Keys are sent
+// through the XTest extension, as real key events; the screen is read back
+// from the X server.
 #if __has_include(<X11/extensions/XTest.h>)
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -153,7 +154,7 @@ int Probe(const std::string& velkor, int seconds) {
 
   const Clock::time_point launch = Clock::now();
   const pid_t pid = Spawn({velkor, "--mute", "--drive", "A=" + folder.string()}, folder.string(), -1,
-                          {{"DISPLAY", display}, {"SDL_RENDER_DRIVER", "software"}, {"SDL_FRAMEBUFFER_ACCELERATION", "0"}});
+                          {{"DISPLAY", display}});
   Window window = 0;
   double mapped_ms = -1;
   while (window == 0 && MillisecondsSince(launch) < 5000) {

@@ -44,6 +44,12 @@ class SdlSession {
 
   bool OpenWindow(const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The window surface straight on the display server (shared memory on
+    // X11): only the changed box of a frame travels. The accelerated path
+    // re-uploads and redraws whole frames and loads the OpenGL stack, which
+    // without a GPU costs five times the CPU and a hundred megabytes. The
+    // environment variable SDL_FRAMEBUFFER_ACCELERATION still decides.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     int init = 0;
     {
       const QuietStderr quiet;
