@@ -98,6 +98,9 @@ class WindowEndToEnd : public ::testing::Test {
     xvfb_ = std::make_unique<Xvfb>();
     ASSERT_FALSE(xvfb_->display().empty()) << "Xvfb did not start";
     x_ = std::make_unique<XClient>(xvfb_->display());
+#if !VELKOR_HAVE_X11
+    GTEST_SKIP() << "built without the X11 client library";
+#endif
     ASSERT_TRUE(x_->connected());
   }
 

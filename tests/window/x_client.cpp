@@ -1,9 +1,13 @@
 #include "window/x_client.h"
 
+#if VELKOR_HAVE_X11
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#endif
 
 namespace window_test {
+
+#if VELKOR_HAVE_X11
 
 XClient::XClient(const std::string& display) : display_(XOpenDisplay(display.c_str())) {}
 
@@ -38,5 +42,15 @@ void XClient::RequestClose(unsigned long window) {
   XSendEvent(display, window, False, NoEventMask, &event);
   XFlush(display);
 }
+
+#else
+
+// Built without X11: never connected, so the tests that need it skip.
+XClient::XClient(const std::string& /*display*/) {}
+XClient::~XClient() = default;
+std::vector<std::uint32_t> XClient::ReadPixels(unsigned long /*window*/, int /*width*/, int /*height*/) { return {}; }
+void XClient::RequestClose(unsigned long /*window*/) {}
+
+#endif
 
 }  // namespace window_test

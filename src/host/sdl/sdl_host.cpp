@@ -159,7 +159,6 @@ void SdlHost::PresentIfChanged(pc98::Machine& machine) {
   presenter_.Show(picture_);
   x_traffic_ = true;
   presented_frame_ = frame;
-  ++frames_presented_;
 }
 
 void SdlHost::ToggleFullscreen() {

@@ -47,9 +47,6 @@ class SdlHost : public HostPort, public pc98::MachineObserver {
   void OnBeep(std::uint64_t frame) override;
   void OnFrame(std::uint64_t frame) override;
 
-  // Frames rendered and presented so far (for measurements).
-  std::uint64_t frames_presented() const { return frames_presented_; }
-
  private:
   // Returns true when a key of the machine went down or up.
   bool HandleKey(pc98::Machine& machine, const SDL_KeyboardEvent& key);
@@ -74,7 +71,6 @@ class SdlHost : public HostPort, public pc98::MachineObserver {
   // Keys went down or up since the picture was last compared: the program
   // may have drawn its answer before the next frame starts.
   bool input_since_check_ = false;
-  std::uint64_t frames_presented_ = 0;
   HeldKeys held_;
   std::optional<pc98::Ticks> title_reset_at_;
   int x_socket_;  // -1 when not on X11
