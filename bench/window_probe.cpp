@@ -101,8 +101,8 @@ constexpr int kScale = 2;
 
 // Whether any pixel of the window's box (in window pixels) is not black.
 bool AnyLit(Display* x, Window window, int left, int top, int width, int height) {
-  XImage* image = XGetImage(x, window, left, top, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                            AllPlanes, ZPixmap);
+  XImage* image =
+      XGetImage(x, window, left, top, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
   if (image == nullptr) return false;
   bool lit = false;
   for (int y = 0; y < height && !lit; ++y) {
@@ -153,8 +153,8 @@ int Probe(const std::string& velkor, int seconds) {
   std::filesystem::create_directories(folder);
 
   const Clock::time_point launch = Clock::now();
-  const pid_t pid = Spawn({velkor, "--mute", "--drive", "A=" + folder.string()}, folder.string(), -1,
-                          {{"DISPLAY", display}});
+  const pid_t pid =
+      Spawn({velkor, "--mute", "--drive", "A=" + folder.string()}, folder.string(), -1, {{"DISPLAY", display}});
   Window window = 0;
   double mapped_ms = -1;
   while (window == 0 && MillisecondsSince(launch) < 5000) {
@@ -209,16 +209,17 @@ int Probe(const std::string& velkor, int seconds) {
   double sum = 0;
   for (double ms : latencies) sum += ms;
   if (!latencies.empty()) {
-    std::printf("key to screen over %zu presses: mean %.1f ms, median %.1f ms, 95th percentile %.1f ms, max %.1f ms"
-                " (a frame is 17.7 ms)\n",
-                latencies.size(), sum / static_cast<double>(latencies.size()), latencies[latencies.size() / 2],
-                latencies[latencies.size() * 95 / 100], latencies.back());
+    std::printf(
+        "key to screen over %zu presses: mean %.1f ms, median %.1f ms, 95th percentile %.1f ms, max %.1f ms"
+        " (a frame is 17.7 ms)\n",
+        latencies.size(), sum / static_cast<double>(latencies.size()), latencies[latencies.size() / 2],
+        latencies[latencies.size() * 95 / 100], latencies.back());
   }
 
   Tap(x, XK_e);
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  std::printf("idle in the editor (grid cursor blinking): %.2f%% of one core over %d s\n",
-              IdleCpuPercent(pid, seconds), seconds);
+  std::printf("idle in the editor (grid cursor blinking): %.2f%% of one core over %d s\n", IdleCpuPercent(pid, seconds),
+              seconds);
   std::printf("resident memory: now%s, peak%s\n", StatusLine(pid, "VmRSS").c_str(), StatusLine(pid, "VmHWM").c_str());
 
   XEvent close{};

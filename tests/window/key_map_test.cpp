@@ -17,10 +17,8 @@ TEST(KeyMapTest, EveryKeyOfTheProgramIsOnSomeHostKey) {
     const char* what;
   };
   const Range needed[] = {
-      {0x00, 0x34, "main block from ESC to SPACE"},
-      {0x36, 0x3F, "ROLL UP/DOWN, INS, DEL, arrows, HOME/CLR, HELP"},
-      {0x40, 0x50, "keypad, = and , included"},
-      {0x60, 0x6B, "STOP, COPY, f1 to f10"},
+      {0x00, 0x34, "main block from ESC to SPACE"},  {0x36, 0x3F, "ROLL UP/DOWN, INS, DEL, arrows, HOME/CLR, HELP"},
+      {0x40, 0x50, "keypad, = and , included"},      {0x60, 0x6B, "STOP, COPY, f1 to f10"},
       {0x70, 0x74, "SHIFT, CAPS, KANA, GRPH, CTRL"},
   };
   for (const Range& range : needed) {

@@ -15,10 +15,10 @@ namespace window_test {
 struct ChildOptions {
   std::vector<std::string> argv;
   std::vector<std::pair<std::string, std::string>> set_env;  // value "" unsets
-  std::string folder;       // working folder; empty: the test's own
-  bool capture_output = false;  // stdout and stderr into one pipe
-  bool quiet = false;           // stdout and stderr to /dev/null
-  int extra_fd = -1;        // passed on as file descriptor 3 (Xvfb -displayfd)
+  std::string folder;                                        // working folder; empty: the test's own
+  bool capture_output = false;                               // stdout and stderr into one pipe
+  bool quiet = false;                                        // stdout and stderr to /dev/null
+  int extra_fd = -1;                                         // passed on as file descriptor 3 (Xvfb -displayfd)
 };
 
 class Child {

@@ -4,8 +4,7 @@
 
 namespace host {
 
-BeepTone::BeepTone(int sample_rate)
-    : sample_rate_(sample_rate), duration_samples_(sample_rate * kDurationMs / 1000) {}
+BeepTone::BeepTone(int sample_rate) : sample_rate_(sample_rate), duration_samples_(sample_rate * kDurationMs / 1000) {}
 
 void BeepTone::Start() { remaining_.store(duration_samples_, std::memory_order_relaxed); }
 

@@ -67,7 +67,8 @@ void Presenter::CopyBox(SDL_Surface* surface, const Picture& picture, const Pixe
     for (int x = box.x; x < right; ++x, ++source) out = std::fill_n(out, scale, *source);
     for (int copy = 0; copy < scale; ++copy) {
       const int window_y = layout.y + y * scale + copy;
-      std::uint8_t* target = base + window_y * surface->pitch + (layout.x + box.x * scale) * surface->format->BytesPerPixel;
+      std::uint8_t* target =
+          base + window_y * surface->pitch + (layout.x + box.x * scale) * surface->format->BytesPerPixel;
       if (direct) {
         std::memcpy(target, row_.data(), row_.size() * sizeof(std::uint32_t));
       } else {

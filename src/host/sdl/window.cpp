@@ -4,8 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <string_view>
 #include <memory>
+#include <string_view>
 
 #include "host/sdl/audio.h"
 #include "host/sdl/key_map.h"
