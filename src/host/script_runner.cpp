@@ -157,6 +157,9 @@ ScriptResult RunScriptText(const std::string& script_text, const ScriptOptions& 
     options.capture->files_written = runner.files_written();
   }
   if (!options.trace_path.empty()) WriteFile(options.trace_path, runner.trace(), result.errors);
+  // An output that could not be written fails the run, whatever the program
+  // ended with: batch users must not take a missing file for success.
+  if (!result.errors.empty() && result.exit_code == 0) result.exit_code = kOutputFailedExitCode;
   return result;
 }
 

@@ -29,8 +29,11 @@ struct ScriptOptions {
   ScriptCapture* capture = nullptr;  // filled at the end when given
 };
 
+// Exit code of a run that could not write one of its outputs.
+inline constexpr int kOutputFailedExitCode = 1;
+
 struct ScriptResult {
-  int exit_code = 0;             // the program's, or 0 when the script ended first, 2 for a bad script
+  int exit_code = 0;  // the program's, 0 when the script ended first, 1 when an output failed, 2 for a bad script
   std::vector<std::string> errors;  // one line each
 };
 

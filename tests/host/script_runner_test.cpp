@@ -62,3 +62,17 @@ TEST(ScriptRunner, TextStepDumpsTheScreenAtThatPointOfTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScriptRunner, AnOutputThatCannotBeWrittenFailsTheRun) {
+  host::ScriptOptions options;
+  options.script_path = "unwritable";
+  options.text_path = "/nonexistent-folder/screen.txt";
+  const host::ScriptResult result = host::RunScriptText("key HELP\n", options);
+  EXPECT_EQ(result.exit_code, host::kOutputFailedExitCode);
+  ASSERT_EQ(result.errors.size(), 1u);
+  EXPECT_NE(result.errors[0].find("/nonexistent-folder/screen.txt"), std::string::npos);
+}
+
+}  // namespace
