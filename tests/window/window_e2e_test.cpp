@@ -253,6 +253,16 @@ TEST(WindowWithoutDisplay, SaysSoInOneLineAndPointsToScript) {
   EXPECT_NE(output.find("--script"), std::string::npos) << output;
 }
 
+TEST(WindowWithoutDisplay, UnusableDriveFolderIsOneLineBeforeAnyWindow) {
+  ChildOptions options;
+  options.argv = {VELKOR_BINARY, "--mute", "--drive", "B=/nonexistent/velkor-drive"};
+  options.set_env = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}};
+  const auto [code, output] = RunToEnd(options, 20s);
+  EXPECT_NE(code, 0);
+  EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+  EXPECT_NE(output.find("/nonexistent/velkor-drive"), std::string::npos) << output;
+}
+
 TEST(WindowKeysOption, PrintsTheKeyTable) {
   ChildOptions options;
   options.argv = {VELKOR_BINARY, "--keys"};
