@@ -184,6 +184,19 @@ DiskSpace Machine::FreeSpace(std::uint8_t drive) {
   return drives_.Space(index);
 }
 
+namespace {
+
+// A host file its owner may not write is a read-only file to DOS: it cannot
+// be truncated by a create, deleted or renamed (even when the host user is
+// root and the host itself would allow it).
+bool IsReadOnly(const fs::path& path) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  return !ec && (status.permissions() & fs::perms::owner_write) == fs::perms::none;
+}
+
+}  // namespace
+
 DosResult Machine::CreateFile(std::string_view name, std::uint8_t /*attributes*/) {
   Sync();
   const Location location = Locate(drives_, default_drive_, name);
@@ -193,7 +206,7 @@ DosResult Machine::CreateFile(std::string_view name, std::uint8_t /*attributes*/
   if (!fcb) return DosResult::Error(dos_error::kPathNotFound);
   fs::path host_path;
   if (const auto entry = drives_.Find(location.drive, location.directory, *fcb)) {
-    if (entry->is_directory) return DosResult::Error(dos_error::kAccessDenied);
+    if (entry->is_directory || IsReadOnly(entry->target)) return DosResult::Error(dos_error::kAccessDenied);
     host_path = entry->target;
   } else {
     // A new file gets the upper-case name; something DOS does not see (a
@@ -297,7 +310,7 @@ DosResult Machine::DeleteFile(std::string_view name) {
   if (!fcb) return DosResult::Error(dos_error::kFileNotFound);
   const auto entry = drives_.Find(location.drive, location.directory, *fcb);
   if (!entry) return DosResult::Error(dos_error::kFileNotFound);
-  if (entry->is_directory) return DosResult::Error(dos_error::kAccessDenied);
+  if (entry->is_directory || IsReadOnly(entry->target)) return DosResult::Error(dos_error::kAccessDenied);
   std::error_code ec;
   if (!fs::remove(entry->location, ec)) return DosResult::Error(dos_error::kAccessDenied);
   return DosResult::Ok(0);

@@ -114,6 +114,18 @@ TEST_F(DosFilesTest, DeleteAndRenameWorkOnOneFile) {
   EXPECT_FALSE(folder.Exists("B.DAT"));
 }
 
+TEST_F(DosFilesTest, AHostFileWithoutWritePermissionIsReadOnly) {
+  folder.Write("LOCKED.DAT", "keep");
+  fs::permissions(folder.path() / "LOCKED.DAT", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_EQ(machine.DeleteFile("LOCKED.DAT").value, dos_error::kAccessDenied);
+  EXPECT_TRUE(machine.CreateFile("locked.dat", 0).failed) << "a create may not truncate it";
+  EXPECT_EQ(folder.Read("LOCKED.DAT"), "keep");
+  EXPECT_EQ(Find("*.DAT"), Names{"LOCKED.DAT"}) << "it is still a normal file to find";
+  const DosResult handle = machine.OpenFile("LOCKED.DAT", 0);
+  EXPECT_FALSE(handle.failed) << "and it can be read";
+  machine.CloseFile(handle.value);
+}
+
 TEST_F(DosFilesTest, FindListsNormalFilesWithValidNamesInNameOrder) {
   for (const char* name : {"PAT2.DAT", "pat1.dat", "README", "VERYLONGNAME.DAT", "NOTE.TXT", ".hidden"}) {
     folder.Write(name, "x");
