@@ -13,7 +13,8 @@ void RealTimeDriver::Wait(pc98::Machine& machine, pc98::Ticks until, pc98::WaitR
   SleepResult slept = SleepResult::kUnwatched;
   for (;;) {
     const pc98::Ticks wall = port_.WallTicks();
-    const pc98::Ticks target = std::min(until, wall);
+    const pc98::Ticks ahead = reason == pc98::WaitReason::kPoll ? kPollSlackTicks : 0;
+    const pc98::Ticks target = std::min(until, wall + ahead);
     if (target > machine.now()) machine.AdvanceTo(target);
     // Input is taken in when a sleep woke for it, and otherwise once a
     // millisecond has passed unwatched (polls that come back to back).
@@ -24,7 +25,7 @@ void RealTimeDriver::Wait(pc98::Machine& machine, pc98::Ticks until, pc98::WaitR
     }
     if (machine.now() >= until) return;
     if (reason != pc98::WaitReason::kPoll) port_.Idle(machine);
-    slept = port_.Sleep(until - wall);
+    slept = port_.Sleep(until - std::min(until, wall));
   }
 }
 

@@ -40,6 +40,10 @@ class RealTimeDriver : public pc98::Driver {
  public:
   // How far the machine may trail the wall clock while the program works.
   static constexpr pc98::Ticks kMaxLagTicks = pc98::kTicksPerFrame;
+  // A short poll (of the key state, say) may run ahead of the wall clock by
+  // this much before the driver sleeps, so that a polling loop wakes the
+  // host about once a millisecond instead of once a poll.
+  static constexpr pc98::Ticks kPollSlackTicks = pc98::TicksFromMilliseconds(1);
   // Host input that no sleep watched for is looked at this often.
   static constexpr pc98::Ticks kPumpIntervalTicks = pc98::TicksFromMilliseconds(1);
 
