@@ -3,6 +3,7 @@
 
 #include "editor/frame_tick.h"
 #include "editor/geometry.h"
+#include "editor/held_keys.h"
 #include "editor/panel.h"
 #include "patterns/grid.h"
 
@@ -10,13 +11,6 @@ namespace velkor {
 
 namespace {
 
-constexpr std::uint8_t kShiftGroup = 0x0E;
-constexpr std::uint8_t kSpaceGroup = 0x06;
-constexpr std::uint8_t kSpaceBit = 0x10;
-constexpr std::uint8_t kKeypadPeriodGroup = 0x0A;
-constexpr std::uint8_t kKeypadPeriodBit = 0x01;
-constexpr std::uint8_t kHomeClrGroup = 0x07;
-constexpr std::uint8_t kHomeClrBit = 0x40;
 constexpr int kShiftStepFactor = 4;
 constexpr int kSmallPatternLimit = 25;  // SlotHeight x SlotWidthBytes below this pauses after a switch
 constexpr int kSmallPatternPauseFrames = 2;
@@ -24,7 +18,7 @@ constexpr std::uint8_t kSolidMiddle = 0x7E;
 constexpr std::uint8_t kHollowMiddle = 0x42;
 
 bool ShiftStateHas(Program& program, std::uint8_t bit) {
-  return (program.machine.KeyGroupState(kShiftGroup) & bit) != 0;
+  return (program.machine.KeyGroupState(kShiftStateGroup) & bit) != 0;
 }
 
 bool KanaLocked(Program& program) { return ShiftStateHas(program, pc98::kKanaBit); }
@@ -39,8 +33,8 @@ void JumpTo(Program& program, int x, int y) {
   Beep(program);
   // Holding the key must not repeat the jump.
   for (;;) {
-    const bool period = (program.machine.KeyGroupState(kKeypadPeriodGroup) & kKeypadPeriodBit) != 0;
-    const bool home = (program.machine.KeyGroupState(kHomeClrGroup) & kHomeClrBit) != 0;
+    const bool period = IsHeld(program, kHeldKeypadPeriod);
+    const bool home = IsHeld(program, kHeldHomeClr);
     if (!period && !home) return;
   }
 }
@@ -72,7 +66,7 @@ void CursorStep(Program& program, int dx, int dy) {
 
 void FinishCursorMove(Program& program) {
   ShowCursorPosition(program);
-  if ((program.machine.KeyGroupState(kSpaceGroup) & kSpaceBit) != 0) PlotPixel(program);
+  if (IsHeld(program, kHeldSpace)) PlotPixel(program);
   if (ShiftStateHas(program, pc98::kGrphBit)) ErasePixel(program);
   BlinkStart(program);
   RepeatWait(program);

@@ -6,6 +6,7 @@
 #include "editor/cursor.h"
 #include "editor/frame_tick.h"
 #include "editor/geometry.h"
+#include "editor/held_keys.h"
 #include "editor/panel.h"
 #include "editor/private/editor_loop.h"
 #include "patterns/blocks.h"
@@ -94,9 +95,6 @@ constexpr ControlCommand kControlTable[] = {
     {0x05, 0x04, FlipHorizontal},       // X
 };
 
-constexpr std::uint8_t kShiftGroup = 0x0E;
-constexpr std::uint8_t kHomeClrGroup = 0x07;
-constexpr std::uint8_t kHomeClrBit = 0x40;
 constexpr std::uint8_t kFirstStepDelayFrames = 30;
 
 const EditorCommand* FindCommand(std::uint8_t key) {
@@ -117,12 +115,12 @@ void ControlDispatch(Program& program) {
 
 // A character without a command: what is held decides.
 void ServeHeldKeys(Program& program) {
-  const std::uint8_t shift_state = program.machine.KeyGroupState(kShiftGroup);
+  const std::uint8_t shift_state = program.machine.KeyGroupState(kShiftStateGroup);
   if ((shift_state & pc98::kCtrlBit) != 0) {
     ControlDispatch(program);
   } else if ((shift_state & pc98::kGrphBit) != 0) {
     if ((shift_state & pc98::kKanaBit) == 0) Erase(program);
-  } else if ((program.machine.KeyGroupState(kHomeClrGroup) & kHomeClrBit) != 0) {
+  } else if (IsHeld(program, kHeldHomeClr)) {
     Home(program);
   } else {
     program.tick.RepeatDelay = kFirstStepDelayFrames;

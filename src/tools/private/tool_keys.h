@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "editor/held_keys.h"
 #include "shell/program.h"
 
 namespace velkor::tools {
@@ -27,15 +28,11 @@ inline std::uint8_t FlushReadKeyHidingCursor(Program& program) {
   return key;
 }
 
-// A key held at this moment, by its group and bit in the key-group state.
-struct HeldKey {
-  std::uint8_t group;
-  std::uint8_t bit;
-};
-inline constexpr HeldKey kHeldReturn{0x03, 0x10};
-inline constexpr HeldKey kHeldEsc{0x00, 0x01};
-inline constexpr HeldKey kHeldSpace{0x06, 0x10};
-
-inline bool IsHeld(Program& program, HeldKey key) { return (program.machine.KeyGroupState(key.group) & key.bit) != 0; }
+// Held keys are tested as in the editor.
+using velkor::HeldKey;
+using velkor::IsHeld;
+using velkor::kHeldEsc;
+using velkor::kHeldReturn;
+using velkor::kHeldSpace;
 
 }  // namespace velkor::tools
