@@ -29,7 +29,6 @@ inline std::uint8_t FlushReadKeyHidingCursor(Program& program) {
 }
 
 // Held keys are tested as in the editor.
-using velkor::HeldKey;
 using velkor::IsHeld;
 using velkor::kHeldEsc;
 using velkor::kHeldReturn;
