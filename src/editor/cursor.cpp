@@ -112,7 +112,6 @@ void PlotPixel(Program& program) {
   std::uint8_t& mask = program.patterns.SlotMask[static_cast<std::size_t>(mask_bit.offset)];
   mask = transparent ? static_cast<std::uint8_t>(mask | mask_bit.bit) : static_cast<std::uint8_t>(mask & ~mask_bit.bit);
   PutCellImage(program, state.CursorX, state.CursorY, shown, transparent ? kHollowMiddle : kSolidMiddle);
-  program.machine.TouchGraphics();
 }
 
 void ErasePixel(Program& program) {

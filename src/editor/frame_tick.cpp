@@ -65,7 +65,6 @@ void CursorToggle(Program& program) {
     plane[frame_top + 8 * pc98::kBytesPerLine] ^= 0xFF;
   }
   program.tick.CursorShown ^= 1;
-  program.machine.TouchGraphics();
 }
 
 void BlinkStop(Program& program) {

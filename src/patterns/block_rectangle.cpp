@@ -96,7 +96,6 @@ void WriteBackBlock(Program& program, int slot, int first_row, int first_byte_co
       buffer += bytes_per_row;
     }
   }
-  program.machine.TouchGraphics();
 }
 
 }  // namespace velkor

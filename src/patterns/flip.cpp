@@ -44,7 +44,6 @@ bool FlipBlockRows(Program& program) {
                      SectionRow(program, state.MarkerSlot, section, state.BlockBottom - i) + column, state);
     }
   }
-  program.machine.TouchGraphics();
   return true;
 }
 

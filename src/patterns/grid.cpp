@@ -89,7 +89,6 @@ void DrawGridFrame(Program& program) {
   }
   // The frame stands in every colour plane, so it shows colour 7 (15).
   for (int p = 0; p < planes; ++p) DrawFrameInPlane(graphics.plane(p), state.SlotHeight, state.SlotWidthBytes);
-  program.machine.TouchGraphics();
 }
 
 void DrawColourStrip(Program& program) {
@@ -106,7 +105,6 @@ void DrawColourStrip(Program& program) {
     PutCellByte(program, line, column, transparent, kHollowMiddle);
   }
   PutCellByte(program, kStripBottomLine, column, transparent, kCellFill);
-  program.machine.TouchGraphics();
 }
 
 void RedrawEditGrid(Program& program) {
@@ -133,7 +131,6 @@ void RedrawEditGrid(Program& program) {
       }
     }
   }
-  program.machine.TouchGraphics();
 }
 
 void SetSlotFrame(Program& program, FrameSwitch state) {
@@ -160,7 +157,6 @@ void SetSlotFrame(Program& program, FrameSwitch state) {
       apply(plane[line * kLine + left + w], 0xC0);
     }
   }
-  program.machine.TouchGraphics();
 }
 
 void ShowCurrentSlot(Program& program) {

@@ -59,7 +59,6 @@ void FillBlock(Program& program) {
       }
     }
   }
-  program.machine.TouchGraphics();
 }
 
 void MoveBlock(Program& program) {

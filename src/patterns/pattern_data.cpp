@@ -59,7 +59,6 @@ void UnpackSlotData(Program& program, const std::uint8_t* source, int line, int 
     }
   }
   if (transparency) PaintTransparentDots(program, line, byte_column, mask);
-  program.machine.TouchGraphics();
 }
 
 void PaintTransparentDots(Program& program, int line, int byte_column, const std::uint8_t* mask) {
@@ -80,7 +79,6 @@ void PaintTransparentDots(Program& program, int line, int byte_column, const std
       }
     }
   }
-  program.machine.TouchGraphics();
 }
 
 void ReadSlotData(Program& program, int slot) {

@@ -50,7 +50,6 @@ void PushSlot(Program& program) {
 void PopSlot(Program& program) {
   BlinkStop(program);
   CopySlotAndBuffer(program, Direction::kFromBuffer);
-  program.machine.TouchGraphics();
   RedrawEditGrid(program);
   BlinkStart(program);
   Beep(program);

@@ -114,7 +114,6 @@ void Machine::Out(std::uint8_t port, std::uint8_t value) {
       } else {
         graphics_.WriteDigitalPort(port, value);
       }
-      TouchGraphics();
       if (observer_ != nullptr) observer_->OnPaletteWrite(frame(), port, value);
       break;
     default:
@@ -229,13 +228,11 @@ std::uint8_t Machine::KeyGroupState(std::uint8_t group) {
 void Machine::GraphicsDisplayOn() {
   Sync();
   graphics_.SetDisplayOn(true);
-  TouchGraphics();
 }
 
 void Machine::GraphicsDisplayOff() {
   Sync();
   graphics_.SetDisplayOn(false);
-  TouchGraphics();
 }
 
 void Machine::SetGraphicsMode(std::uint8_t /*mode*/) { Sync(); }

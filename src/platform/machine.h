@@ -141,11 +141,6 @@ class Machine {
   // Raises a software interrupt: runs the handler of the vector.
   void RaiseInterrupt(std::uint8_t vector);
 
-  // Bumped whenever something visible changed (planes written through the
-  // machine, palette, display switch); hosts compare it with the text
-  // screen's revision to decide whether to present a frame.
-  std::uint64_t graphics_revision() const { return graphics_revision_; }
-  void TouchGraphics() { ++graphics_revision_; }
 
  private:
   // Lets the frames and repeats up to the driver's "now" happen.
@@ -177,7 +172,6 @@ class Machine {
   // The drive a name is on (its prefix, else the default drive), or -1.
   int DriveOf(const DosPath& path) const;
   std::uint8_t* TransferArea();
-  std::uint64_t graphics_revision_ = 0;
 };
 
 }  // namespace pc98

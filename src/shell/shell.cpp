@@ -44,7 +44,6 @@ void ClearWorkPlanes(Program& program) {
       std::memset(plane + line * pc98::kBytesPerLine, 0, bytes);
     }
   }
-  program.machine.TouchGraphics();
 }
 
 [[noreturn]] void RunMenu(Program& program);

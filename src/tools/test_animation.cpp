@@ -73,7 +73,6 @@ void CopyPreview(Program& program, CopyDirection direction) {
       saved += state.SlotWidthBytes;
     }
   }
-  if (direction == CopyDirection::kRestore) program.machine.TouchGraphics();
 }
 
 // The sequence entry after "T=". False when it ends the command (ESC, or

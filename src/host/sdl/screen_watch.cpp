@@ -68,8 +68,7 @@ bool ScreenWatch::SameGraphics(const pc98::Graphics& graphics) const {
 }
 
 bool ScreenWatch::Changed(const pc98::Machine& machine, std::uint64_t frame) const {
-  if (!taken_ || machine.graphics_revision() != graphics_revision_ ||
-      machine.text_screen().revision() != text_revision_) {
+  if (!taken_ || machine.text_screen().revision() != text_revision_) {
     return true;
   }
   if (!(PhasesAt(machine.text_screen(), frame) == phases_)) return true;
@@ -80,7 +79,6 @@ void ScreenWatch::Take(const pc98::Machine& machine, std::uint64_t frame) {
   const pc98::TextScreen& screen = machine.text_screen();
   const pc98::Graphics& graphics = machine.graphics();
   taken_ = true;
-  graphics_revision_ = machine.graphics_revision();
   text_revision_ = screen.revision();
   phases_ = PhasesAt(screen, frame);
   for (int p = 0; p < pc98::kPlaneCount; ++p) std::memcpy(planes_[p].data(), graphics.plane(p), pc98::kPlaneBytes);

@@ -13,8 +13,8 @@
 
 namespace host {
 
-// The planes are compared byte for byte: the program writes them directly,
-// so a revision count alone cannot be trusted to see every change.
+// The planes and the palette are compared byte for byte: the program writes
+// them directly. The text screen's revision is a quick first test.
 class ScreenWatch {
  public:
   // True when the picture at `frame` may differ from the one at the last
@@ -33,7 +33,6 @@ class ScreenWatch {
   bool SameGraphics(const pc98::Graphics& graphics) const;
 
   bool taken_ = false;
-  std::uint64_t graphics_revision_ = 0;
   std::uint64_t text_revision_ = 0;
   Phases phases_;
   std::array<std::array<std::uint8_t, pc98::kPlaneBytes>, pc98::kPlaneCount> planes_{};
