@@ -32,7 +32,7 @@ namespace {
 using HalfGlyph = std::array<std::uint8_t, 16>;
 using FullGlyph = std::array<std::uint16_t, 16>;
 
-constexpr int kLeadCount = 31 + 16;  // 81h-9Fh, E0h-EFh
+constexpr int kLeadCount = 31 + 16;    // 81h-9Fh, E0h-EFh
 constexpr int kTrailCount = 63 + 125;  // 40h-7Eh, 80h-FCh
 
 // Hex strings by code point; the first file read wins.
@@ -221,13 +221,13 @@ HalfGlyph ControlName(const HexFont& font, const char* name) {
 }
 
 // Graph characters E4h-F7h and FCh drawn with Unifont's shapes.
-constexpr char32_t kFontGraphs[] = {
-    U'◢', U'◣', U'◥', U'◤', U'♠', U'♥', U'♦', U'♣', U'●', U'○',
-    U'╱', U'╲', U'╳', U'円', U'年', U'月', U'日', U'時', U'分', U'秒'};
+constexpr char32_t kFontGraphs[] = {U'◢', U'◣', U'◥', U'◤',  U'♠',  U'♥',  U'♦',  U'♣',  U'●',  U'○',
+                                    U'╱', U'╲', U'╳', U'円', U'年', U'月', U'日', U'時', U'分', U'秒'};
 
 std::array<SingleByte, 256> BuildSingleBytes(const HexFont& font) {
   std::array<SingleByte, 256> table{};
-  for (int c = 0x21; c <= 0x7E; ++c) table[c] = {HalfFromFont(font, static_cast<char32_t>(c)), static_cast<char32_t>(c)};
+  for (int c = 0x21; c <= 0x7E; ++c)
+    table[c] = {HalfFromFont(font, static_cast<char32_t>(c)), static_cast<char32_t>(c)};
   // Shown as JIS X 0201 yen and overline, dumped as ASCII.
   table[0x5C].glyph = HalfFromFont(font, U'¥');
   table[0x7E].glyph = HalfFromFont(font, U'‾');
@@ -265,8 +265,8 @@ char32_t Cp932ToUnicode(iconv_t cd, std::uint8_t lead, std::uint8_t trail) {
 }
 
 struct TwoByteTable {
-  std::vector<char32_t> unicode;       // per code slot, 0 = no character
-  std::vector<std::uint16_t> index;    // per code slot, 0 = no glyph, else 1 + glyph number
+  std::vector<char32_t> unicode;     // per code slot, 0 = no character
+  std::vector<std::uint16_t> index;  // per code slot, 0 = no glyph, else 1 + glyph number
   std::vector<FullGlyph> glyphs;
 };
 

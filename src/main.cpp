@@ -1,7 +1,6 @@
 // velkor: the sprite-pattern editor in a window, or headless from a key
 // script with --script.
 #include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <iostream>
 
@@ -28,7 +27,8 @@ int main(int argc, char** argv) {
   app.add_option("--planes", script.planes_path,
                  "With --script: write the blue, red, green and intensity planes (32,000 bytes each) at the end");
   app.add_option("--trace", script.trace_path, "With --script: write beeps, palette writes and the exit, one a line");
-  app.add_option("--drive", drive_values, "Map a drive to a folder: X=DIR or X=DIR,capacity=BYTES (A: is the current folder unless given)")
+  app.add_option("--drive", drive_values,
+                 "Map a drive to a folder: X=DIR or X=DIR,capacity=BYTES (A: is the current folder unless given)")
       ->type_name("X=DIR");
   app.add_option("--scale", scale, "Window: pixels per screen dot")->check(CLI::Range(1, 8));
   app.add_flag("--fullscreen", fullscreen, "Window: start in fullscreen");

@@ -21,13 +21,13 @@ struct DotPosition {
 };
 
 struct EditorState {
-  std::uint8_t SlotHeight = 32;      // 1-48 lines
-  std::uint8_t SlotWidthBytes = 4;   // 1-6 bytes of 8 dots
-  std::uint8_t DataPlaneCount = 4;   // 3 = BRG, 4 = T0BRG / T1BRG
-  std::uint8_t TPlanePolarity = 1;   // 0 = T0BRG, 1 = T1BRG
-  std::uint8_t CurrentSlot = 1;      // 1-12
+  std::uint8_t SlotHeight = 32;     // 1-48 lines
+  std::uint8_t SlotWidthBytes = 4;  // 1-6 bytes of 8 dots
+  std::uint8_t DataPlaneCount = 4;  // 3 = BRG, 4 = T0BRG / T1BRG
+  std::uint8_t TPlanePolarity = 1;  // 0 = T0BRG, 1 = T1BRG
+  std::uint8_t CurrentSlot = 1;     // 1-12
   std::uint8_t TransparentColour = 8;
-  std::uint8_t CurrentColour = 7;    // 0-8
+  std::uint8_t CurrentColour = 7;  // 0-8
   std::uint8_t CursorX = 0;
   std::uint8_t CursorY = 0;
   DotPosition MarkerZ{};

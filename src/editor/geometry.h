@@ -39,7 +39,8 @@ constexpr int ColourPlaneCount(const EditorState& state) { return state.ColourMo
 constexpr int SlotWidthDots(const EditorState& state) { return 8 * state.SlotWidthBytes; }
 
 constexpr std::uint16_t SlotDataSize(const EditorState& state) {
-  return static_cast<std::uint16_t>(state.SlotHeight * state.SlotWidthBytes * (state.DataPlaneCount + state.ColourMode));
+  return static_cast<std::uint16_t>(state.SlotHeight * state.SlotWidthBytes *
+                                    (state.DataPlaneCount + state.ColourMode));
 }
 constexpr std::uint16_t SlotDataOffset(const EditorState& state, int slot) {
   return static_cast<std::uint16_t>((slot - 1) * SlotDataSize(state));

@@ -105,8 +105,8 @@ CellRows GlyphRows(const pc98::TextCell& cell) {
 // block.
 CellRows CellPixels(const pc98::TextCell& cell, std::uint64_t frame, bool cursor_here) {
   const std::uint8_t attribute = cell.attribute;
-  const bool hidden = (attribute & kShown) == 0 ||
-                      ((attribute & kBlink) != 0 && frame % kBlinkCycleFrames >= kBlinkShownFrames);
+  const bool hidden =
+      (attribute & kShown) == 0 || ((attribute & kBlink) != 0 && frame % kBlinkCycleFrames >= kBlinkShownFrames);
   CellRows rows{};
   if (!hidden) {
     rows = GlyphRows(cell);

@@ -28,10 +28,10 @@ enum class StepTrigger : std::uint8_t { kOnKeyWait, kAfterFrames };
 struct ScriptStep {
   StepKind kind = StepKind::kNothing;
   StepTrigger trigger = StepTrigger::kOnKeyWait;
-  std::uint32_t frames = 0;       // for kAfterFrames: frames after the step before
-  std::uint8_t scan_code = 0;     // for kPress, kRelease
-  std::string path;               // for kShot, kText
-  int line = 0;                   // script line it came from
+  std::uint32_t frames = 0;    // for kAfterFrames: frames after the step before
+  std::uint8_t scan_code = 0;  // for kPress, kRelease
+  std::string path;            // for kShot, kText
+  int line = 0;                // script line it came from
 };
 
 struct ScriptError {

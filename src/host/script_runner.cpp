@@ -132,7 +132,8 @@ ScriptResult RunScriptText(const std::string& script_text, const ScriptOptions& 
   const ParsedScript script = ParseScript(script_text);
   if (script.error) {
     result.exit_code = 2;
-    result.errors.push_back(options.script_path + ":" + std::to_string(script.error->line) + ": " + script.error->message);
+    result.errors.push_back(options.script_path + ":" + std::to_string(script.error->line) + ": " +
+                            script.error->message);
     return result;
   }
   Runner runner(script.steps, result.errors);

@@ -6,8 +6,7 @@ Graphics::Graphics() {
   for (int i = 0; i < 8; ++i) digital_[i] = static_cast<std::uint8_t>(i);
   for (int i = 0; i < 16; ++i) {
     const std::uint8_t full = (i & 8) ? 15 : 10;
-    analog_[i] = {static_cast<std::uint8_t>((i & 4) ? full : 0),
-                  static_cast<std::uint8_t>((i & 2) ? full : 0),
+    analog_[i] = {static_cast<std::uint8_t>((i & 4) ? full : 0), static_cast<std::uint8_t>((i & 2) ? full : 0),
                   static_cast<std::uint8_t>((i & 1) ? full : 0)};
   }
 }
@@ -16,11 +15,24 @@ void Graphics::WriteDigitalPort(std::uint8_t port, std::uint8_t value) {
   int high = 0;
   int low = 0;
   switch (port) {
-    case 0xA8: high = 3; low = 7; break;
-    case 0xAA: high = 1; low = 5; break;
-    case 0xAC: high = 2; low = 6; break;
-    case 0xAE: high = 0; low = 4; break;
-    default: return;
+    case 0xA8:
+      high = 3;
+      low = 7;
+      break;
+    case 0xAA:
+      high = 1;
+      low = 5;
+      break;
+    case 0xAC:
+      high = 2;
+      low = 6;
+      break;
+    case 0xAE:
+      high = 0;
+      low = 4;
+      break;
+    default:
+      return;
   }
   digital_[high] = (value >> 4) & 7;
   digital_[low] = value & 7;
@@ -28,11 +40,20 @@ void Graphics::WriteDigitalPort(std::uint8_t port, std::uint8_t value) {
 
 void Graphics::WriteAnalogPort(std::uint8_t port, std::uint8_t value) {
   switch (port) {
-    case 0xA8: analog_index_ = value & 15; break;
-    case 0xAA: analog_[analog_index_].green = value & 15; break;
-    case 0xAC: analog_[analog_index_].red = value & 15; break;
-    case 0xAE: analog_[analog_index_].blue = value & 15; break;
-    default: break;
+    case 0xA8:
+      analog_index_ = value & 15;
+      break;
+    case 0xAA:
+      analog_[analog_index_].green = value & 15;
+      break;
+    case 0xAC:
+      analog_[analog_index_].red = value & 15;
+      break;
+    case 0xAE:
+      analog_[analog_index_].blue = value & 15;
+      break;
+    default:
+      break;
   }
 }
 

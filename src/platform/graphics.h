@@ -37,7 +37,9 @@ class Graphics {
   // 16-colour mode: index to A8h, then green AAh, red ACh, blue AEh.
   void WriteAnalogPort(std::uint8_t port, std::uint8_t value);
   // Analog entry i as 4-bit green, red, blue.
-  struct Analog { std::uint8_t green, red, blue; };
+  struct Analog {
+    std::uint8_t green, red, blue;
+  };
   Analog analog_entry(int index) const { return analog_[index]; }
 
  private:

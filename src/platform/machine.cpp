@@ -7,9 +7,7 @@ namespace pc98 {
 Ticks Driver::Now(const Machine& machine) const { return machine.now(); }
 
 Machine::Machine(Driver* driver)
-    : driver_(driver),
-      console_(text_screen_, [this] { Beep(); }),
-      keyboard_([this] { RaiseInterrupt(kStopVector); }) {
+    : driver_(driver), console_(text_screen_, [this] { Beep(); }), keyboard_([this] { RaiseInterrupt(kStopVector); }) {
   // The system's own handlers: STOP ends the running program as a break
   // would; the vertical-sync handler only ends the interrupt.
   vectors_[kStopVector] = [] { throw ProgramEnded{0}; };

@@ -102,45 +102,44 @@ class Machine {
   std::uint8_t In(std::uint8_t port);
 
   // --- MS-DOS: console and keyboard ---
-  void ConsoleOut(std::uint8_t byte);                 // 02h, 06h
-  void ConsoleOut(std::string_view bytes);            // 06h byte by byte
-  void ConsoleOutString(std::string_view dollar_text);  // 09h: up to "$"
-  std::uint8_t ReadKeyNoEcho();                       // 07h
-  void FlushKeyboard();                               // 0Ch, AL = 00h
-  std::uint8_t FlushAndReadKey();                     // 0Ch, AL = 07h
-  std::uint8_t DefaultDrive();                        // 19h (0 = A)
-  void SetDefaultDrive(std::uint8_t drive);           // 0Eh
-  InterruptHandler GetVector(std::uint8_t vector) const;             // 35h
-  void SetVector(std::uint8_t vector, InterruptHandler handler);    // 25h
-  [[noreturn]] void Exit(std::uint8_t code);          // 4Ch
+  void ConsoleOut(std::uint8_t byte);                             // 02h, 06h
+  void ConsoleOut(std::string_view bytes);                        // 06h byte by byte
+  void ConsoleOutString(std::string_view dollar_text);            // 09h: up to "$"
+  std::uint8_t ReadKeyNoEcho();                                   // 07h
+  void FlushKeyboard();                                           // 0Ch, AL = 00h
+  std::uint8_t FlushAndReadKey();                                 // 0Ch, AL = 07h
+  std::uint8_t DefaultDrive();                                    // 19h (0 = A)
+  void SetDefaultDrive(std::uint8_t drive);                       // 0Eh
+  InterruptHandler GetVector(std::uint8_t vector) const;          // 35h
+  void SetVector(std::uint8_t vector, InterruptHandler handler);  // 25h
+  [[noreturn]] void Exit(std::uint8_t code);                      // 4Ch
 
   // --- MS-DOS: files and drives ---
   // Names are cut at the first blank or NUL and resolved inside the drive's
   // folder (dos_files.h, drives.h). Drive numbers: 0 = default, 1 = A:.
-  DosResult ChangeDirectory(std::string_view path);                         // 3Bh
-  void SetTransferArea(std::uint8_t* dta);                                  // 1Ah, 43 bytes
-  DosResult FindFirst(std::string_view pattern, std::uint8_t attributes);   // 4Eh
-  DosResult FindNext();                                                     // 4Fh
-  DiskSpace FreeSpace(std::uint8_t drive);                                  // 36h
-  DosResult CreateFile(std::string_view name, std::uint8_t attributes);     // 3Ch
-  DosResult OpenFile(std::string_view name, std::uint8_t access);           // 3Dh
-  DosResult CloseFile(std::uint16_t handle);                                // 3Eh
+  DosResult ChangeDirectory(std::string_view path);                                            // 3Bh
+  void SetTransferArea(std::uint8_t* dta);                                                     // 1Ah, 43 bytes
+  DosResult FindFirst(std::string_view pattern, std::uint8_t attributes);                      // 4Eh
+  DosResult FindNext();                                                                        // 4Fh
+  DiskSpace FreeSpace(std::uint8_t drive);                                                     // 36h
+  DosResult CreateFile(std::string_view name, std::uint8_t attributes);                        // 3Ch
+  DosResult OpenFile(std::string_view name, std::uint8_t access);                              // 3Dh
+  DosResult CloseFile(std::uint16_t handle);                                                   // 3Eh
   DosResult ReadFile(std::uint16_t handle, std::uint8_t* buffer, std::uint16_t count);         // 3Fh
   DosResult WriteFile(std::uint16_t handle, const std::uint8_t* buffer, std::uint16_t count);  // 40h
-  DosResult DeleteFile(std::string_view name);                              // 41h
-  DosResult RenameFile(std::string_view from, std::string_view to);         // 56h
+  DosResult DeleteFile(std::string_view name);                                                 // 41h
+  DosResult RenameFile(std::string_view from, std::string_view to);                            // 56h
   std::uint8_t DiskSense(std::uint8_t device);  // INT 1Bh 04h: the status (AH)
 
   // --- PC-9801 BIOS ---
-  KeyWord WaitKeyWord();                       // INT 18h 00h
+  KeyWord WaitKeyWord();                           // INT 18h 00h
   std::uint8_t KeyGroupState(std::uint8_t group);  // INT 18h 04h
-  void GraphicsDisplayOn();                    // INT 18h 40h
-  void GraphicsDisplayOff();                   // INT 18h 41h
-  void SetGraphicsMode(std::uint8_t mode);     // INT 18h 42h, CH = mode
+  void GraphicsDisplayOn();                        // INT 18h 40h
+  void GraphicsDisplayOff();                       // INT 18h 41h
+  void SetGraphicsMode(std::uint8_t mode);         // INT 18h 42h, CH = mode
 
   // Raises a software interrupt: runs the handler of the vector.
   void RaiseInterrupt(std::uint8_t vector);
-
 
  private:
   // Lets the frames and repeats up to the driver's "now" happen.

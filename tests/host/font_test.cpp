@@ -74,13 +74,13 @@ TEST(FontTest, LineCharactersJoinAtTheCellEdges) {
     bool up, down, left, right;
   };
   const Case cases[] = {
-      {0x8F, U'┼', true, true, true, true},    {0x90, U'┴', true, false, true, true},
-      {0x91, U'┬', false, true, true, true},   {0x92, U'┤', true, true, true, false},
-      {0x93, U'├', true, true, false, true},   {0x95, U'─', false, false, true, true},
-      {0x96, U'│', true, true, false, false},  {0x98, U'┌', false, true, false, true},
-      {0x99, U'┐', false, true, true, false},  {0x9A, U'└', true, false, false, true},
-      {0x9B, U'┘', true, false, true, false},  {0x9C, U'╭', false, true, false, true},
-      {0x9D, U'╮', false, true, true, false},  {0x9E, U'╰', true, false, false, true},
+      {0x8F, U'┼', true, true, true, true},   {0x90, U'┴', true, false, true, true},
+      {0x91, U'┬', false, true, true, true},  {0x92, U'┤', true, true, true, false},
+      {0x93, U'├', true, true, false, true},  {0x95, U'─', false, false, true, true},
+      {0x96, U'│', true, true, false, false}, {0x98, U'┌', false, true, false, true},
+      {0x99, U'┐', false, true, true, false}, {0x9A, U'└', true, false, false, true},
+      {0x9B, U'┘', true, false, true, false}, {0x9C, U'╭', false, true, false, true},
+      {0x9D, U'╮', false, true, true, false}, {0x9E, U'╰', true, false, false, true},
       {0x9F, U'╯', true, false, true, false},
   };
   for (const Case& c : cases) {
@@ -132,8 +132,9 @@ TEST(FontTest, BlockCharacters) {
 }
 
 TEST(FontTest, OtherGraphCharactersHaveGlyphsAndNames) {
-  const std::array<char32_t, 24> names = {U'═', U'╞', U'╪', U'╡', U'◢', U'◣', U'◥', U'◤', U'♠', U'♥', U'♦', U'♣',
-                                          U'●', U'○', U'╱', U'╲', U'╳', U'円', U'年', U'月', U'日', U'時', U'分', U'秒'};
+  const std::array<char32_t, 24> names = {U'═', U'╞',  U'╪',  U'╡',  U'◢',  U'◣',  U'◥',  U'◤',
+                                          U'♠', U'♥',  U'♦',  U'♣',  U'●',  U'○',  U'╱',  U'╲',
+                                          U'╳', U'円', U'年', U'月', U'日', U'時', U'分', U'秒'};
   for (int i = 0; i < 24; ++i) {
     const auto code = static_cast<std::uint8_t>(0xE0 + i);
     EXPECT_EQ(SingleByteUnicode(code), names[i]) << std::hex << int{code};

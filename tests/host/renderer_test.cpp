@@ -76,8 +76,7 @@ TEST_F(RendererTest, PictureSize) {
 }
 
 TEST_F(RendererTest, DefaultDigitalPaletteGivesTheEightColours) {
-  const std::uint32_t expected[8] = {0x000000, 0x0000FF, 0xFF0000, 0xFF00FF,
-                                     0x00FF00, 0x00FFFF, 0xFFFF00, 0xFFFFFF};
+  const std::uint32_t expected[8] = {0x000000, 0x0000FF, 0xFF0000, 0xFF00FF, 0x00FF00, 0x00FFFF, 0xFFFF00, 0xFFFFFF};
   for (int c = 0; c < 8; ++c) Dot(100 + c, 200, c);
   // The intensity plane is not shown in 8-colour mode.
   Dot(108, 200, 8 | 1);
@@ -116,8 +115,8 @@ TEST_F(RendererTest, AnalogModeUsesAllFourPlanesAndTheLevels) {
   Render();
   EXPECT_EQ(At(10, 10), 0xFF3300u);
   const auto blue = machine_.graphics().analog_entry(1);
-  EXPECT_EQ(At(11, 10), std::uint32_t{blue.red} * 17 << 16 | std::uint32_t{blue.green} * 17 << 8 |
-                            std::uint32_t{blue.blue} * 17);
+  EXPECT_EQ(At(11, 10),
+            std::uint32_t{blue.red} * 17 << 16 | std::uint32_t{blue.green} * 17 << 8 | std::uint32_t{blue.blue} * 17);
 }
 
 TEST_F(RendererTest, DotsLandWhereThePlaneBitsSay) {
@@ -160,11 +159,15 @@ TEST_F(RendererTest, AttributeEffects) {
   };
   const std::uint8_t* a = HalfWidthGlyph('A');
   const Case cases[] = {
-      {"reverse space is a solid block", 0xE5, ' ', {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                                     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+      {"reverse space is a solid block",
+       0xE5,
+       ' ',
+       {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
       {"secret hides", 0xE0, 'A', {}},
-      {"secret and reverse is a solid block", 0xE4, 'A', {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                                          0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+      {"secret and reverse is a solid block",
+       0xE4,
+       'A',
+       {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
       {"underline on the last line", 0xE9, ' ', {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF}},
       {"vertical line at x 4", 0xF1, ' ', {8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8}},
   };

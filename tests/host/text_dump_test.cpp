@@ -17,7 +17,8 @@ class TextDumpTest : public testing::Test {
 
   // Puts single-byte codes from `column` on.
   void PutBytes(int row, int column, const std::string& bytes, std::uint8_t attribute = 0xE1) {
-    for (const char b : bytes) screen_.Cell(row, column++) = {static_cast<std::uint8_t>(b), attribute, pc98::CellPart::kSingle};
+    for (const char b : bytes)
+      screen_.Cell(row, column++) = {static_cast<std::uint8_t>(b), attribute, pc98::CellPart::kSingle};
   }
 
   void PutWide(int row, int column, std::uint16_t sjis) {
@@ -36,15 +37,13 @@ class TextDumpTest : public testing::Test {
   pc98::TextScreen screen_;
 };
 
-TEST_F(TextDumpTest, BlankScreenIsTwentyFiveEmptyLines) {
-  EXPECT_EQ(TextDump(screen_), std::string(25, '\n'));
-}
+TEST_F(TextDumpTest, BlankScreenIsTwentyFiveEmptyLines) { EXPECT_EQ(TextDump(screen_), std::string(25, '\n')); }
 
 TEST_F(TextDumpTest, MixedTextKeepsColumns) {
   PutBytes(0, 0, "AB");
-  PutWide(0, 2, 0x8ABF);  // 漢
-  PutWide(0, 4, 0x8E9A);  // 字
-  PutBytes(0, 6, "\xB1\xB2\xDB");  // ｱｲﾛ
+  PutWide(0, 2, 0x8ABF);                    // 漢
+  PutWide(0, 4, 0x8E9A);                    // 字
+  PutBytes(0, 6, "\xB1\xB2\xDB");           // ｱｲﾛ
   PutBytes(0, 9, "\x98\x95\x99 \xE0\xF1");  // ┌─┐ ═円
   PutBytes(0, 16, "\\~|");
   PutBytes(0, 79, "Z");
@@ -52,7 +51,13 @@ TEST_F(TextDumpTest, MixedTextKeepsColumns) {
 }
 
 TEST_F(TextDumpTest, BlanksControlsAndTrailingSpaces) {
-  PutBytes(2, 0, std::string("a\x00" "b\x1C" "c\x7F" "d\xA0" "e", 9));
+  PutBytes(2, 0,
+           std::string("a\x00"
+                       "b\x1C"
+                       "c\x7F"
+                       "d\xA0"
+                       "e",
+                       9));
   PutBytes(2, 9, "      ");
   EXPECT_EQ(Line(2), "a b c d e");
 }

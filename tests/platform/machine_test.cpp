@@ -1,8 +1,8 @@
 // Interrupt delivery, the retrace bit and the waiting services of the
 // machine, in machine time.
-#include <gtest/gtest.h>
-
 #include "platform/machine.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -11,7 +11,8 @@ class StepDriver : public pc98::Driver {
  public:
   void Wait(pc98::Machine& machine, pc98::Ticks until, pc98::WaitReason reason) override {
     ++waits;
-    if (reason == pc98::WaitReason::kKey && key_at_frame >= 0 && machine.frame() + 1 >= static_cast<std::uint64_t>(key_at_frame)) {
+    if (reason == pc98::WaitReason::kKey && key_at_frame >= 0 &&
+        machine.frame() + 1 >= static_cast<std::uint64_t>(key_at_frame)) {
       machine.keyboard().Press(0x1D, machine.now());  // A
       machine.keyboard().Release(0x1D, machine.now());
       key_at_frame = -1;
@@ -91,8 +92,10 @@ TEST_F(MachineTest, RetraceBitPollingTakesOneFramePerLoop) {
   // The loop of a retrace counter: wait for bit 5 to rise, then to fall.
   const std::uint64_t start = machine.frame();
   for (int n = 0; n < 30; ++n) {
-    while ((machine.In(0xA0) & 0x20) == 0) {}
-    while ((machine.In(0xA0) & 0x20) != 0) {}
+    while ((machine.In(0xA0) & 0x20) == 0) {
+    }
+    while ((machine.In(0xA0) & 0x20) != 0) {
+    }
   }
   EXPECT_EQ(machine.frame() - start, 30u);
 }

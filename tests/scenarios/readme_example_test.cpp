@@ -1,7 +1,6 @@
 // The key-script example of the README runs as the README says: it draws,
 // makes the data and saves PAT1.DAT.
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <filesystem>

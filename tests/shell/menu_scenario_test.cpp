@@ -9,8 +9,8 @@ namespace {
 using velkor_test::RunScenario;
 
 const char* const kHelpRows[] = {
-    "------------------", "  A ･･･ DRIVE A", "  B ･･･ DRIVE B", "  C ･･･ DRIVE C",
-    "  D ･･･ DRIVE D",    "  E ･･･ EDIT",    "  F ･･･ FILES *.*", "  K ･･･ KILL",
+    "------------------", "  A ･･･ DRIVE A",   "  B ･･･ DRIVE B",   "  C ･･･ DRIVE C",
+    "  D ･･･ DRIVE D",    "  E ･･･ EDIT",      "  F ･･･ FILES *.*", "  K ･･･ KILL",
     "  L ･･･ LOAD FILE",  "  M ･･･ TO MS-DOS", "  S ･･･ SAVE FILE", "------------------",
 };
 
