@@ -21,25 +21,30 @@ std::uint8_t* SlotMaskOf(Program& program, int slot) { return program.patterns.S
 
 }  // namespace
 
-void MakeSlotData(Program& program, int slot) {
+void PackSlotData(const Program& program, const PlaneBytes& planes, int slot, std::uint8_t* destination) {
   const EditorState& state = program.editor;
-  std::uint8_t* store = program.patterns.PatternStore.data();
-  const std::uint8_t* mask = SlotMaskOf(program, slot);
+  const std::uint8_t* mask = program.patterns.SlotMask.data() + MaskBase(slot);
   const std::uint8_t polarity = MaskPolarityXor(state);
   const bool transparency = HasTransparencyPlane(state);
-  const int planes = ColourPlaneCount(state);
+  const int colour_planes = ColourPlaneCount(state);
   const int base = PreviewBase(slot);
   for (int y = 0; y < state.SlotHeight; ++y) {
     for (int i = 0; i < state.SlotWidthBytes; ++i) {
       const std::uint8_t m = mask[y * kSlotMaskRowBytes + i];
-      if (transparency) store[StoreOffset(state, slot, kTPlanePosition, y, i)] = m ^ polarity;
-      for (int p = 0; p < planes; ++p) {
-        std::uint8_t byte = program.machine.graphics().plane(p)[base + pc98::kBytesPerLine * y + i];
+      if (transparency) destination[SlotByteOffset(state, kTPlanePosition, y, i)] = m ^ polarity;
+      for (int p = 0; p < colour_planes; ++p) {
+        std::uint8_t byte = planes[p][base + pc98::kBytesPerLine * y + i];
         if (transparency) byte &= static_cast<std::uint8_t>(~m);
-        store[StoreOffset(state, slot, ColourPlanePosition(state, p), y, i)] = byte;
+        destination[SlotByteOffset(state, ColourPlanePosition(state, p), y, i)] = byte;
       }
     }
   }
+}
+
+void MakeSlotData(Program& program, int slot) {
+  pc98::Graphics& graphics = program.machine.graphics();
+  const PlaneBytes planes{graphics.plane(0), graphics.plane(1), graphics.plane(2), graphics.plane(3)};
+  PackSlotData(program, planes, slot, program.patterns.PatternStore.data() + SlotDataOffset(program.editor, slot));
 }
 
 void UnpackSlotData(Program& program, const std::uint8_t* source, int line, int byte_column, std::uint8_t* mask) {
@@ -95,10 +100,12 @@ void ReadSlotData(Program& program, int slot) {
 }
 
 // Make data flashes the palette to yellow while it works (the blanking also
-// stops the blink), and ends on the default palette.
+// stops the blink; the work's time per byte, clock.h, keeps the flash on
+// screen), and ends on the default palette.
 void MakeDataCurrentSlot(Program& program) {
   BlankPalette(program);
   MakeSlotData(program, program.editor.CurrentSlot);
+  program.machine.Busy(SlotDataSize(program.editor) * pc98::kMakeDataTicksPerByte);
   Beep(program);
   BlinkStart(program);
   Beep(program);
@@ -107,7 +114,10 @@ void MakeDataCurrentSlot(Program& program) {
 
 void MakeDataAllSlots(Program& program) {
   BlankPalette(program);
-  for (int slot = 1; slot <= kSlotCount; ++slot) MakeSlotData(program, slot);
+  for (int slot = 1; slot <= kSlotCount; ++slot) {
+    MakeSlotData(program, slot);
+    program.machine.Busy(SlotDataSize(program.editor) * pc98::kMakeDataTicksPerByte);
+  }
   BlinkStart(program);
   Beep(program);
   SetDefaultPalette(program);

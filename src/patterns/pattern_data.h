@@ -8,6 +8,7 @@
 // store goes through SlotByteOffset / StoreOffset.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "core/geometry.h"
@@ -35,6 +36,12 @@ constexpr int StoreOffset(const EditorState& state, int slot, int plane_position
   return SlotDataOffset(state, slot) + SlotByteOffset(state, plane_position, row, byte);
 }
 
+// The four planes' bytes (B, R, G, L) that packing reads the previews from.
+using PlaneBytes = std::array<const std::uint8_t*, 4>;
+// Packs slot n's preview (from `planes`) and SlotMask into SlotDataSize bytes
+// at destination, in the current size and format; changes nothing else.
+void PackSlotData(const Program& program, const PlaneBytes& planes, int slot, std::uint8_t* destination);
+// PackSlotData of the machine's planes into the slot's place in the store.
 void MakeSlotData(Program& program, int slot);
 void ReadSlotData(Program& program, int slot);
 // Unpacks SlotDataSize bytes from source into the preview whose top-left is
