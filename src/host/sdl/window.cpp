@@ -7,13 +7,13 @@
 #include <memory>
 #include <string_view>
 
+#include "core/program.h"
 #include "host/sdl/audio.h"
 #include "host/sdl/key_map.h"
 #include "host/sdl/quiet_stderr.h"
 #include "host/sdl/realtime_driver.h"
 #include "host/sdl/sdl_host.h"
 #include "platform/machine.h"
-#include "shell/program.h"
 #include "shell/shell.h"
 
 namespace host {
