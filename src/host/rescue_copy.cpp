@@ -11,7 +11,8 @@
 #include <cstring>
 #include <system_error>
 
-#include "editor/geometry.h"
+#include "core/geometry.h"
+#include "host/host_file.h"
 #include "host/renderer.h"
 #include "patterns/pattern_data.h"
 
@@ -28,7 +29,8 @@ constexpr std::uint32_t kTransparentLight = 0xA0A0A0;
 constexpr std::uint32_t kTransparentDark = 0x707070;
 constexpr int kHighestNumber = 99;
 
-// The colours of the default digital palette: bit 0 blue, 1 red, 2 green.
+// The colours of the default digital palette: bit 0 blue, 1 red, 2 green
+// (the L plane of 16 colours is not shown).
 constexpr std::uint32_t DotColour(int colour) {
   return ((colour & 2) ? 0xFF0000u : 0u) | ((colour & 4) ? 0x00FF00u : 0u) | ((colour & 1) ? 0x0000FFu : 0u);
 }
@@ -86,41 +88,25 @@ bool WriteNew(const fs::path& target, const std::vector<std::uint8_t>& bytes, st
   return true;
 }
 
-std::vector<std::uint8_t> ReadAll(const fs::path& path) {
-  std::vector<std::uint8_t> bytes;
-  if (FILE* file = std::fopen(path.c_str(), "rb")) {
-    std::uint8_t buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-      bytes.insert(bytes.end(), buffer, buffer + n);
-    std::fclose(file);
-  }
-  return bytes;
-}
-
-// The twelve slots side by side, four to a row, each as its pattern area
-// shows in the default palette; transparent dots as a grey checker.
-Picture SlotSheet(const velkor::Program& program, const PlaneCopy& planes, int& width, int& height) {
-  const velkor::EditorState& state = program.editor;
-  const int slot_width = velkor::SlotWidthDots(state);
-  const int slot_height = state.SlotHeight;
+// The twelve slots of the data side by side, four to a row, in the colours
+// of the default palette; transparent dots as a grey checker.
+Picture SlotSheet(const velkor::PatternLayout& layout, const std::vector<std::uint8_t>& data, int& width, int& height) {
+  const int slot_width = layout.WidthDots();
+  const int slot_height = layout.height;
   width = kSheetColumns * (slot_width + kSheetGap) + kSheetGap;
   height = (kSlots / kSheetColumns) * (slot_height + kSheetGap) + kSheetGap;
   Picture sheet(static_cast<std::size_t>(width * height), kSheetBackground);
-  const bool transparency = velkor::HasTransparencyPlane(state);
+  std::vector<std::uint8_t> dots(static_cast<std::size_t>(slot_width * slot_height));
   for (int slot = 1; slot <= kSlots; ++slot) {
+    velkor::DotsOfSlot(layout, data.data() + layout.SlotOffset(slot), dots);
     const int left = kSheetGap + ((slot - 1) % kSheetColumns) * (slot_width + kSheetGap);
     const int top = kSheetGap + ((slot - 1) / kSheetColumns) * (slot_height + kSheetGap);
     for (int y = 0; y < slot_height; ++y) {
       for (int x = 0; x < slot_width; ++x) {
-        const auto dot = velkor::PreviewPixel(slot, x, y);
-        const auto mask = velkor::MaskPixel(slot, x, y);
-        int colour = 0;
-        for (int p = 0; p < 3; ++p) colour |= (planes[p * pc98::kPlaneBytes + dot.offset] & dot.bit) ? 1 << p : 0;
-        std::uint32_t pixel = DotColour(colour);
-        if (transparency && (program.patterns.SlotMask[mask.offset] & mask.bit) != 0) {
-          pixel = ((x / 2 + y / 2) % 2 == 0) ? kTransparentLight : kTransparentDark;
-        }
-        sheet[static_cast<std::size_t>((top + y) * width + left + x)] = pixel;
+        const int dot = dots[static_cast<std::size_t>(y * slot_width + x)];
+        const std::uint32_t checker = ((x / 2 + y / 2) % 2 == 0) ? kTransparentLight : kTransparentDark;
+        sheet[static_cast<std::size_t>((top + y) * width + left + x)] =
+            dot == layout.TransparentIndex() ? checker : DotColour(dot);
       }
     }
   }
@@ -175,11 +161,6 @@ std::vector<std::uint8_t> WorkWatch::Work() const {
   return work;
 }
 
-std::string DataFormatName(const velkor::EditorState& state) {
-  if (!velkor::HasTransparencyPlane(state)) return "BRG";
-  return state.TPlanePolarity == 0 ? "T0BRG" : "T1BRG";
-}
-
 std::vector<std::uint8_t> PackAllSlots(const velkor::Program& program) {
   const PlaneCopy planes = PlanesWithoutCursor(program);
   const int size = velkor::SlotDataSize(program.editor);
@@ -194,13 +175,18 @@ std::optional<RescueCopy> WriteRescueCopy(const velkor::Program& program, const 
   const std::vector<std::uint8_t> data = PackAllSlots(program);
   int width = 0;
   int height = 0;
-  const Picture sheet = SlotSheet(program, PlanesWithoutCursor(program), width, height);
+  const Picture sheet = SlotSheet(velkor::LayoutOf(program.editor), data, width, height);
   // The sheet is made first under a temporary name of its own, so that
   // both files are linked to their names only once both are complete.
   const fs::path sheet_temporary = folder / (".velkor-rescue-sheet-" + std::to_string(getpid()) + ".png");
   if (!WritePng(sheet_temporary.string(), sheet, width, height, error)) return std::nullopt;
-  const std::vector<std::uint8_t> sheet_bytes = ReadAll(sheet_temporary);
+  const FileRead sheet_read = ReadWholeFile(sheet_temporary.string());
   fs::remove(sheet_temporary);
+  if (sheet_read.error) {
+    *error = sheet_read.error->file + ": " + sheet_read.error->what;
+    return std::nullopt;
+  }
+  const std::vector<std::uint8_t> sheet_bytes(sheet_read.bytes.begin(), sheet_read.bytes.end());
   for (int number = 1; number <= kHighestNumber; ++number) {
     char digits[3];
     std::snprintf(digits, sizeof digits, "%02d", number);
@@ -235,7 +221,7 @@ fs::path RescueFolder(const pc98::Drives& drives) {
 
 std::string RescueReport(const RescueCopy& copy, const velkor::EditorState& state) {
   return "velkor: work kept in " + copy.data.string() + " (" + std::to_string(velkor::SlotWidthDots(state)) + "x" +
-         std::to_string(state.SlotHeight) + " dots, " + DataFormatName(state) +
+         std::to_string(state.SlotHeight) + " dots, " + velkor::FormatName(velkor::LayoutOf(state)) +
          "; load it under that size and format, then CTRL+A in the editor) and " + copy.sheet.string();
 }
 

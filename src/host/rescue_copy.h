@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/program.h"
+#include "core/program.h"
 
 namespace host {
 
@@ -41,9 +41,6 @@ class WorkWatch {
   std::uint32_t kept_count_;
   std::vector<std::uint8_t> kept_;
 };
-
-// "BRG", "T0BRG" or "T1BRG".
-std::string DataFormatName(const velkor::EditorState& state);
 
 // The twelve slots' data as make data would pack it now.
 std::vector<std::uint8_t> PackAllSlots(const velkor::Program& program);

@@ -9,7 +9,7 @@
 #include <functional>
 #include <iterator>
 
-#include "editor/geometry.h"
+#include "core/geometry.h"
 #include "patterns/pattern_data.h"
 
 namespace host {
