@@ -30,7 +30,9 @@ inline constexpr std::uint16_t kInvalidAccess = 0x0C;
 inline constexpr std::uint16_t kInvalidDrive = 0x0F;
 inline constexpr std::uint16_t kNotSameDevice = 0x11;
 inline constexpr std::uint16_t kNoMoreFiles = 0x12;
+inline constexpr std::uint16_t kWriteProtect = 0x13;
 inline constexpr std::uint16_t kDriveNotReady = 0x15;
+inline constexpr std::uint16_t kGeneralFailure = 0x1F;  // a disk whose file system cannot be used
 }  // namespace dos_error
 
 // AX and the carry flag of a DOS call: a handle or a byte count when the
@@ -75,6 +77,7 @@ inline constexpr int kHandleCount = 20;
 
 struct FileHandle {
   int descriptor = -1;  // host file descriptor, -1 when the handle is free
+  int image_file = -1;  // or a file of an image drive (image_drive.h)
   int drive = 0;
   bool readable = false;
   bool writable = false;
