@@ -77,10 +77,10 @@ inline constexpr int kHandleCount = 20;
 
 struct FileHandle {
   int descriptor = -1;  // host file descriptor, -1 when the handle is free
-  int image_file = -1;  // or a file of an image drive (image_drive.h)
   int drive = 0;
   bool readable = false;
   bool writable = false;
+  int image_file = -1;  // instead of a descriptor: a file of an image drive (image_drive.h)
 };
 
 // What the machine keeps between DOS calls: the open files, the transfer
