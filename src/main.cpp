@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
   bool fullscreen = false;
   bool mute = false;
   bool keys = false;
+  int colours = 8;
 
   app.add_option("--script", script.script_path, "Run headless from a key script, in machine time");
   app.add_option("--screenshot", script.screenshot_path, "With --script: write a 640 x 400 PNG at the end");
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
   app.add_option("--drive", drive_values,
                  "Map a drive to a folder: X=DIR or X=DIR,capacity=BYTES (A: is the current folder unless given)")
       ->type_name("X=DIR");
+  app.add_option("--colours", colours, "Run the editor in 8 colours (the default) or in 16 out of 4,096")
+      ->check(CLI::IsMember({8, 16}));
   app.add_option("--scale", scale, "Window: pixels per screen dot")->check(CLI::Range(1, 8));
   app.add_flag("--fullscreen", fullscreen, "Window: start in fullscreen");
   app.add_flag("--mute", mute, "Window: no sound for the beeper");
@@ -43,6 +46,7 @@ int main(int argc, char** argv) {
     }
   }
   host::MapDefaultDrive(script.drives);
+  script.colours.colours = colours;
 
 #if VELKOR_WINDOW
   if (keys) {
@@ -63,6 +67,7 @@ int main(int argc, char** argv) {
   window.fullscreen = fullscreen;
   window.mute = mute;
   window.drives = script.drives;
+  window.colours = script.colours;
   return host::RunWindow(window);
 #else
   (void)scale;

@@ -8,10 +8,15 @@ namespace velkor {
 
 void SetDefaultPalette(Program& program);  // also the editor's RETURN key
 void BlankPalette(Program& program);       // ends with BlinkStop
-void PaletteEditor(Program& program);      // P
-void TestAnimation(Program& program);      // T
-void DataFormatDialog(Program& program);   // D
-void SizeDialog(Program& program);         // S
-void ColourDialog(Program& program);       // C
+// 16-colour mode: all 16 entries of AnalogPalette to the analog registers.
+void SendAnalogPalette(Program& program);
+// 16-colour mode: AnalogPalette back to AnalogPaletteDefaults, each entry
+// sent as it is set.
+void ResetAnalogPalette(Program& program);
+void PaletteEditor(Program& program);     // P
+void TestAnimation(Program& program);     // T
+void DataFormatDialog(Program& program);  // D
+void SizeDialog(Program& program);        // S
+void ColourDialog(Program& program);      // C
 
 }  // namespace velkor

@@ -111,6 +111,7 @@ int RunWindow(const WindowOptions& options) {
   sdl_host.ShowFirst(*machine);
 
   auto program = std::make_unique<velkor::Program>(*machine);
+  ApplyColourSettings(options.colours, *program);
   try {
     velkor::RunProgram(*program);
   } catch (const WindowClosed&) {
