@@ -12,7 +12,7 @@
 
 #include "host/host_file.h"
 #include "host/palette_file.h"
-#include "shell/program.h"
+#include "core/program.h"
 
 namespace host {
 

@@ -9,9 +9,10 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "editor/frame_tick.h"
-#include "editor/panel.h"
-#include "shell/shell.h"
+#include "core/frame_tick.h"
+#include "core/message_area.h"
+#include "core/palette.h"
+#include "core/panel.h"
 #include "tools/private/prompt_graphics.h"
 #include "tools/private/tool_keys.h"
 #include "tools/tools.h"

@@ -1,7 +1,7 @@
 // The 16-colour branches of the P and C commands.
 #pragma once
 
-#include "shell/program.h"
+#include "core/program.h"
 
 namespace velkor {
 

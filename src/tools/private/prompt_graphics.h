@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "core/program.h"
 #include "platform/graphics.h"
-#include "shell/program.h"
 
 namespace velkor::tools {
 

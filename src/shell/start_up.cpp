@@ -1,0 +1,45 @@
+// Start-up: the graphics and the STOP vector as the program wants them, the
+// current drive, a clear screen, then the main menu.
+#include "core/message_area.h"
+#include "core/palette.h"
+#include "files/files.h"
+#include "shell/shell.h"
+
+namespace velkor {
+
+namespace {
+
+// The STOP key does nothing while the program runs.
+void IgnoreStop() {}
+
+// Port 6Ah, mode flip-flop 0: the analog 16-colour palette and the
+// intensity plane on (01h) or off (00h).
+constexpr std::uint8_t kModePort = 0x6A;
+constexpr std::uint8_t kAnalogModeOn = 0x01;
+
+}  // namespace
+
+[[noreturn]] void RunMenu(Program& program);
+
+void RunProgram(Program& program) {
+  pc98::Machine& machine = program.machine;
+  const bool sixteen = program.shell.StartColourMode == kColourMode16;
+  program.editor.ColourMode = sixteen ? kColourMode16 : kColourMode8;
+  // The transparent pseudo-colour follows the last real colour.
+  program.editor.TransparentColour = sixteen ? 16 : 8;
+  machine.GraphicsDisplayOn();
+  machine.SetGraphicsMode(0xC0);
+  if (sixteen) {
+    machine.Out(kModePort, kAnalogModeOn);
+    SendAnalogPalette(program);
+  }
+  program.shell.SavedStopVector = machine.GetVector(pc98::kStopVector);
+  machine.SetVector(pc98::kStopVector, IgnoreStop);
+  program.shell.MessageLineCount = 0;
+  InitialiseDriveLetter(program, static_cast<char>('A' + machine.DefaultDrive()));
+  ClearWorkPlanes(program);
+  Print(program, "\x1b[>1h\x1b[2J\r\n\r\n");
+  RunMenu(program);
+}
+
+}  // namespace velkor
