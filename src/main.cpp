@@ -8,7 +8,7 @@
 #include "host/script_runner.h"
 #include "host/subcommands.h"
 #if VELKOR_WINDOW
-#include "host/sdl/window.h"
+#include "window_plugin.h"
 #endif
 
 namespace {
@@ -62,7 +62,9 @@ int RunEditor(EditorOptions& options) {
 
 #if VELKOR_WINDOW
   if (options.keys) {
-    std::cout << host::KeyTableText();
+    const auto table = window_plugin::KeyTableText();
+    if (!table) return 1;
+    std::cout << *table;
     return 0;
   }
 #endif
@@ -80,7 +82,7 @@ int RunEditor(EditorOptions& options) {
   window.mute = options.mute;
   window.drives = script.drives;
   window.colours = script.colours;
-  return host::RunWindow(window);
+  return window_plugin::RunWindow(window);
 #else
   std::fprintf(stderr, "velkor: this build has no window; use --script FILE\n");
   return 1;

@@ -10,9 +10,9 @@
 #include <span>
 #include <string>
 
+#include "core/program.h"
 #include "host/host_file.h"
 #include "host/palette_file.h"
-#include "core/program.h"
 
 namespace host {
 
