@@ -34,8 +34,9 @@ void AddEditorOptions(CLI::App& app, EditorOptions& options) {
                  "With --script: write the blue, red, green and intensity planes (32,000 bytes each) at the end");
   app.add_option("--trace", script.trace_path, "With --script: write beeps, palette writes and the exit, one a line");
   app.add_option("--drive", options.drive_values,
-                 "Map a drive to a folder: X=DIR or X=DIR,capacity=BYTES (A: is the current folder unless given)")
-      ->type_name("X=DIR");
+                 "Map a drive to a folder or a disk image: X=DIR, X=DIR,capacity=BYTES or X=IMAGE "
+                 "(raw 2HD/1.44 MB/2DD, FDI or D88; A: is the current folder unless given)")
+      ->type_name("X=DIR|IMAGE");
   app.add_option("--colours", options.colours, "Run the editor in 8 colours (the default) or in 16 out of 4,096")
       ->check(CLI::IsMember({8, 16}));
   app.add_option("--palette", options.palette_path,
