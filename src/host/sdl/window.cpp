@@ -122,6 +122,8 @@ int RunWindow(const WindowOptions& options) {
   sdl.OpenAudio();
 
   auto program = std::make_unique<velkor::Program>(*machine);
+  ApplyColourSettings(options.colours, *program);
+  // The work as the settings leave it counts as kept.
   CloseGuard close_guard(sdl.window(), *program);
   sdl_host.SetCloseGuard(&close_guard);
   try {
