@@ -10,10 +10,9 @@
 #include <filesystem>
 #include <string>
 
+#include "core/program.h"
 #include "files/files.h"
 #include "platform/machine.h"
-#include "shell/program.h"
-#include "shell/shell.h"
 
 namespace {
 

@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project needs (scripts/debian-packages.txt)
-# when some are missing: with apt-get as root, or through sudo; otherwise it
-# prints the one command to run and fails.
+# Installs the Debian packages the project needs when some are missing: with
+# apt-get as root, or through sudo; otherwise it prints the one command to run
+# and fails.
+#   setup.sh run    the packages for building and running the editor
+#                   (debian-packages-run.txt)
+#   setup.sh        those and the packages of the tests and checks
+#                   (debian-packages-test.txt too)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-mapfile -t wanted < <(grep -v -E '^\s*(#|$)' "$here/debian-packages.txt")
+lists=("$here/debian-packages-run.txt")
+case "${1:-test}" in
+  run) ;;
+  test) lists+=("$here/debian-packages-test.txt") ;;
+  *) echo "usage: setup.sh [run|test]" >&2; exit 2 ;;
+esac
+mapfile -t wanted < <(cat "${lists[@]}" | grep -v -E '^\s*(#|$)')
 missing=()
 for package in "${wanted[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)

@@ -1,5 +1,5 @@
 // velkor: the sprite-pattern editor in a window, or headless from a key
-// script with --script.
+// script with --script, and the batch subcommands (export, import, info).
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <cstdio>
@@ -7,40 +7,44 @@
 
 #include "host/drive_options.h"
 #include "host/script_runner.h"
+#include "host/subcommands.h"
 #if VELKOR_WINDOW
-#include "host/sdl/window.h"
+#include "window_plugin.h"
 #endif
 
-int main(int argc, char** argv) {
-  // A host file-size limit makes a write fail (EFBIG), which a save reports as
-  // a full disk, rather than end the program in the middle of it.
-  std::signal(SIGXFSZ, SIG_IGN);
-  CLI::App app{"VELKOR: a sprite-pattern editor of the PC-9801, in a window or run from a key script"};
-  app.set_version_flag("--version", "VELKOR ver.1.3");
+namespace {
 
+// The options of the editor itself: `velkor` without a subcommand.
+struct EditorOptions {
   host::ScriptOptions script;
   std::vector<std::string> drive_values;
   int scale = 2;
   bool fullscreen = false;
   bool mute = false;
   bool keys = false;
+};
 
+void AddEditorOptions(CLI::App& app, EditorOptions& options) {
+  host::ScriptOptions& script = options.script;
   app.add_option("--script", script.script_path, "Run headless from a key script, in machine time");
   app.add_option("--screenshot", script.screenshot_path, "With --script: write a 640 x 400 PNG at the end");
   app.add_option("--text", script.text_path, "With --script: write the text screen as UTF-8 at the end");
   app.add_option("--planes", script.planes_path,
                  "With --script: write the blue, red, green and intensity planes (32,000 bytes each) at the end");
   app.add_option("--trace", script.trace_path, "With --script: write beeps, palette writes and the exit, one a line");
-  app.add_option("--drive", drive_values,
-                 "Map a drive to a folder: X=DIR or X=DIR,capacity=BYTES (A: is the current folder unless given)")
-      ->type_name("X=DIR");
-  app.add_option("--scale", scale, "Window: pixels per screen dot")->check(CLI::Range(1, 8));
-  app.add_flag("--fullscreen", fullscreen, "Window: start in fullscreen");
-  app.add_flag("--mute", mute, "Window: no sound for the beeper");
-  app.add_flag("--keys", keys, "Print which host keys give the PC-9801 keys, then exit");
-  CLI11_PARSE(app, argc, argv);
+  app.add_option("--drive", options.drive_values,
+                 "Map a drive to a folder or a disk image: X=DIR, X=DIR,capacity=BYTES or X=IMAGE "
+                 "(raw 2HD/1.44 MB/2DD, FDI or D88; A: is the current folder unless given)")
+      ->type_name("X=DIR|IMAGE");
+  app.add_option("--scale", options.scale, "Window: pixels per screen dot")->check(CLI::Range(1, 8));
+  app.add_flag("--fullscreen", options.fullscreen, "Window: start in fullscreen");
+  app.add_flag("--mute", options.mute, "Window: no sound for the beeper");
+  app.add_flag("--keys", options.keys, "Print which host keys give the PC-9801 keys, then exit");
+}
 
-  for (const auto& value : drive_values) {
+int RunEditor(EditorOptions& options) {
+  host::ScriptOptions& script = options.script;
+  for (const auto& value : options.drive_values) {
     if (const auto error = host::ApplyDriveOption(value, script.drives)) {
       std::fprintf(stderr, "velkor: %s\n", error->c_str());
       return 2;
@@ -49,8 +53,10 @@ int main(int argc, char** argv) {
   host::MapDefaultDrive(script.drives);
 
 #if VELKOR_WINDOW
-  if (keys) {
-    std::cout << host::KeyTableText();
+  if (options.keys) {
+    const auto table = window_plugin::KeyTableText();
+    if (!table) return 1;
+    std::cout << *table;
     return 0;
   }
 #endif
@@ -63,17 +69,34 @@ int main(int argc, char** argv) {
 
 #if VELKOR_WINDOW
   host::WindowOptions window;
-  window.scale = scale;
-  window.fullscreen = fullscreen;
-  window.mute = mute;
+  window.scale = options.scale;
+  window.fullscreen = options.fullscreen;
+  window.mute = options.mute;
   window.drives = script.drives;
-  return host::RunWindow(window);
+  return window_plugin::RunWindow(window);
 #else
-  (void)scale;
-  (void)fullscreen;
-  (void)mute;
-  (void)keys;
   std::fprintf(stderr, "velkor: this build has no window; use --script FILE\n");
   return 1;
 #endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A host file-size limit makes a write fail (EFBIG), which a save reports as
+  // a full disk, rather than end the program in the middle of it.
+  std::signal(SIGXFSZ, SIG_IGN);
+  CLI::App app{"VELKOR: a sprite-pattern editor of the PC-9801, in a window or run from a key script"};
+  app.set_version_flag("--version", "VELKOR ver.1.3");
+  host::UseOneLineErrors(app);
+
+  EditorOptions editor;
+  AddEditorOptions(app, editor);
+
+  // Each subcommand registers here and runs instead of the editor when given.
+  host::Subcommands subcommands;
+
+  if (const auto code = host::ParseCommandLine(app, argc, argv)) return *code;
+  if (const auto code = subcommands.RunGiven()) return *code;
+  return RunEditor(editor);
 }

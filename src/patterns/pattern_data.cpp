@@ -1,12 +1,12 @@
-// Make data and read data. The loops run over the pattern area only (rows
-// 0 .. SlotHeight - 1, bytes 0 .. SlotWidthBytes - 1); the store positions
-// come from StoreOffset, so the layout has one definition.
+// Make data and read data: the editor's previews and masks go through the
+// one packer of pattern_layout.h, over the pattern area only (rows
+// 0 .. SlotHeight - 1, bytes 0 .. SlotWidthBytes - 1).
 #include "patterns/pattern_data.h"
 
-#include "editor/frame_tick.h"
-#include "editor/panel.h"
-#include "patterns/grid.h"
-#include "tools/tools.h"
+#include "core/frame_tick.h"
+#include "core/grid.h"
+#include "core/palette.h"
+#include "core/panel.h"
 
 namespace velkor {
 namespace {
@@ -14,51 +14,35 @@ namespace {
 // The lines of a slot's preview that read data clears before unpacking.
 constexpr int kReadClearLines = 24;
 
-// T0 formats store the complement of the mask; T1 formats store it as is.
-std::uint8_t MaskPolarityXor(const EditorState& state) { return state.TPlanePolarity == 0 ? 0xFF : 0x00; }
-
 std::uint8_t* SlotMaskOf(Program& program, int slot) { return program.patterns.SlotMask.data() + MaskBase(slot); }
 
 }  // namespace
 
-void MakeSlotData(Program& program, int slot) {
-  const EditorState& state = program.editor;
-  std::uint8_t* store = program.patterns.PatternStore.data();
-  const std::uint8_t* mask = SlotMaskOf(program, slot);
-  const std::uint8_t polarity = MaskPolarityXor(state);
-  const bool transparency = HasTransparencyPlane(state);
-  const int planes = ColourPlaneCount(state);
+void PackSlotData(const Program& program, const PlaneBytes& planes, int slot, std::uint8_t* destination) {
   const int base = PreviewBase(slot);
-  for (int y = 0; y < state.SlotHeight; ++y) {
-    for (int i = 0; i < state.SlotWidthBytes; ++i) {
-      const std::uint8_t m = mask[y * kSlotMaskRowBytes + i];
-      if (transparency) store[StoreOffset(state, slot, kTPlanePosition, y, i)] = m ^ polarity;
-      for (int p = 0; p < planes; ++p) {
-        std::uint8_t byte = program.machine.graphics().plane(p)[base + pc98::kBytesPerLine * y + i];
-        if (transparency) byte &= static_cast<std::uint8_t>(~m);
-        store[StoreOffset(state, slot, ColourPlanePosition(state, p), y, i)] = byte;
-      }
-    }
-  }
+  SlotPictures pictures;
+  for (int p = 0; p < pc98::kPlaneCount; ++p) pictures.planes[p] = planes[p] + base;
+  pictures.plane_stride = pc98::kBytesPerLine;
+  pictures.mask = program.patterns.SlotMask.data() + MaskBase(slot);
+  pictures.mask_stride = kSlotMaskRowBytes;
+  PackSlot(LayoutOf(program.editor), pictures, destination);
+}
+
+void MakeSlotData(Program& program, int slot) {
+  pc98::Graphics& graphics = program.machine.graphics();
+  const PlaneBytes planes{graphics.plane(0), graphics.plane(1), graphics.plane(2), graphics.plane(3)};
+  PackSlotData(program, planes, slot, program.patterns.PatternStore.data() + SlotDataOffset(program.editor, slot));
 }
 
 void UnpackSlotData(Program& program, const std::uint8_t* source, int line, int byte_column, std::uint8_t* mask) {
-  const EditorState& state = program.editor;
-  const std::uint8_t polarity = MaskPolarityXor(state);
-  const bool transparency = HasTransparencyPlane(state);
-  const int planes = ColourPlaneCount(state);
   const int base = line * pc98::kBytesPerLine + byte_column;
-  for (int y = 0; y < state.SlotHeight; ++y) {
-    for (int i = 0; i < state.SlotWidthBytes; ++i) {
-      if (transparency)
-        mask[y * kSlotMaskRowBytes + i] = source[SlotByteOffset(state, kTPlanePosition, y, i)] ^ polarity;
-      for (int p = 0; p < planes; ++p) {
-        program.machine.graphics().plane(p)[base + pc98::kBytesPerLine * y + i] =
-            source[SlotByteOffset(state, ColourPlanePosition(state, p), y, i)];
-      }
-    }
-  }
-  if (transparency) PaintTransparentDots(program, line, byte_column, mask);
+  SlotPicturesOut pictures;
+  for (int p = 0; p < pc98::kPlaneCount; ++p) pictures.planes[p] = program.machine.graphics().plane(p) + base;
+  pictures.plane_stride = pc98::kBytesPerLine;
+  pictures.mask = mask;
+  pictures.mask_stride = kSlotMaskRowBytes;
+  UnpackSlot(LayoutOf(program.editor), source, pictures);
+  if (HasTransparencyPlane(program.editor)) PaintTransparentDots(program, line, byte_column, mask);
 }
 
 void PaintTransparentDots(Program& program, int line, int byte_column, const std::uint8_t* mask) {
@@ -95,10 +79,12 @@ void ReadSlotData(Program& program, int slot) {
 }
 
 // Make data flashes the palette to yellow while it works (the blanking also
-// stops the blink), and ends on the default palette.
+// stops the blink; the work's time per byte, clock.h, keeps the flash on
+// screen), and ends on the default palette.
 void MakeDataCurrentSlot(Program& program) {
   BlankPalette(program);
   MakeSlotData(program, program.editor.CurrentSlot);
+  program.machine.Busy(SlotDataSize(program.editor) * pc98::kMakeDataTicksPerByte);
   Beep(program);
   BlinkStart(program);
   Beep(program);
@@ -107,7 +93,10 @@ void MakeDataCurrentSlot(Program& program) {
 
 void MakeDataAllSlots(Program& program) {
   BlankPalette(program);
-  for (int slot = 1; slot <= kSlotCount; ++slot) MakeSlotData(program, slot);
+  for (int slot = 1; slot <= kSlotCount; ++slot) {
+    MakeSlotData(program, slot);
+    program.machine.Busy(SlotDataSize(program.editor) * pc98::kMakeDataTicksPerByte);
+  }
   BlinkStart(program);
   Beep(program);
   SetDefaultPalette(program);

@@ -75,6 +75,14 @@ void Machine::Halt() {
   while (frame() == start) Wait(NextFrameStart(), WaitReason::kInterrupt);
 }
 
+void Machine::Busy(Ticks ticks) {
+  Sync();
+  const Ticks until = now_ + ticks;
+  // Without a driver nothing else can happen meanwhile: the time just passes.
+  if (driver_ == nullptr) return AdvanceTo(until);
+  while (now_ < until) Wait(until, WaitReason::kWork);
+}
+
 // --- CPU and ports ---
 
 void Machine::DisableInterrupts() { interrupt_flag_ = false; }

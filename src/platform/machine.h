@@ -27,6 +27,9 @@
 namespace pc98 {
 
 class Machine;
+namespace image_dos {
+struct Context;
+}
 
 using InterruptHandler = std::function<void()>;
 
@@ -35,7 +38,8 @@ inline constexpr std::uint8_t kVsyncVector = 0x0A;
 
 // What a waiting service waits for, so drivers can tell a key wait (the
 // script runner feeds the next key then) from a short poll.
-enum class WaitReason : std::uint8_t { kKey, kInterrupt, kPoll };
+// kWork is the program's own work that keeps the CPU busy for a known time.
+enum class WaitReason : std::uint8_t { kKey, kInterrupt, kPoll, kWork };
 
 class Driver {
  public:
@@ -98,6 +102,9 @@ class Machine {
   bool interrupts_enabled() const { return interrupt_flag_; }
   // Wait for the next interrupt (HLT): returns after the next frame boundary.
   void Halt();
+  // The program's work keeps the CPU busy for `ticks` (clock.h): machine
+  // time moves on by that much, with frames and interrupts on the way.
+  void Busy(Ticks ticks);
   void Out(std::uint8_t port, std::uint8_t value);
   std::uint8_t In(std::uint8_t port);
 
@@ -180,6 +187,7 @@ class Machine {
   // The drive a name is on (its prefix, else the default drive), or -1.
   int DriveOf(const DosPath& path) const;
   std::uint8_t* TransferArea();
+  image_dos::Context ImageContext();
 };
 
 }  // namespace pc98

@@ -119,6 +119,28 @@ TEST_F(RendererTest, AnalogModeUsesAllFourPlanesAndTheLevels) {
             std::uint32_t{blue.red} * 17 << 16 | std::uint32_t{blue.green} * 17 << 8 | std::uint32_t{blue.blue} * 17);
 }
 
+// Every entry with levels of its own in each component: a level L shows as
+// L x 17, so 0 is 00h and 15 is FFh, and no component lands in another.
+TEST_F(RendererTest, AnalogLevelsOfAllSixteenEntriesScaleBySeventeen) {
+  machine_.Out(0x6A, 0x01);
+  for (int i = 0; i < 16; ++i) {
+    machine_.Out(0xA8, static_cast<std::uint8_t>(i));
+    machine_.Out(0xAA, static_cast<std::uint8_t>(i));             // green
+    machine_.Out(0xAC, static_cast<std::uint8_t>(15 - i));        // red
+    machine_.Out(0xAE, static_cast<std::uint8_t>((i * 7) % 16));  // blue
+    Dot(200 + i, 300, i);
+  }
+  Render();
+  for (std::uint32_t i = 0; i < 16; ++i) {
+    const std::uint32_t expected = (15 - i) * 17 << 16 | i * 17 << 8 | (i * 7) % 16 * 17;
+    EXPECT_EQ(At(200 + static_cast<int>(i), 300), expected) << "entry " << i;
+  }
+  // Back in 8-colour mode the intensity plane is not shown again.
+  machine_.Out(0x6A, 0x00);
+  Render();
+  EXPECT_EQ(At(200 + 9, 300), kBlue);
+}
+
 TEST_F(RendererTest, DotsLandWhereThePlaneBitsSay) {
   // Bit 7 of byte 1 of line 3 is dot (8, 3); bit 0 of the last byte is the
   // last dot of the picture.

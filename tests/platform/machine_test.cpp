@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 namespace {
 
 // Moves machine time straight to whatever the machine waits for.
@@ -119,6 +122,66 @@ TEST_F(MachineTest, PaletteWritesReachTheDigitalPalette) {
   machine.Out(0xAE, 0x04);
   EXPECT_EQ(machine.graphics().digital_entry(0), 0);
   EXPECT_EQ(machine.graphics().digital_entry(4), 4);
+}
+
+// Port 6Ah is a set of mode flip-flops: only 00h and 01h (flip-flop 0)
+// switch between the digital 8-colour and the analog 16-colour palette.
+TEST_F(MachineTest, PortSixAhSwitchesTheAnalogModeWithFlipFlopZeroOnly) {
+  const struct {
+    std::uint8_t value;
+    bool analog_after;
+  } kCases[] = {{0x01, true}, {0x02, true}, {0x41, true}, {0x00, false}, {0x03, false}, {0x01, true}};
+  for (const auto& c : kCases) {
+    machine.Out(0x6A, c.value);
+    EXPECT_EQ(machine.graphics().analog_mode(), c.analog_after) << "after " << int{c.value};
+  }
+}
+
+// In analog mode A8h selects the entry; AAh, ACh and AEh set its green, red
+// and blue level (low nibble), and the digital palette is left alone.
+TEST_F(MachineTest, AnalogPaletteRegistersTakeTheEntryThenItsLevels) {
+  machine.Out(0xA8, 0x70);  // digital: colour 3 white, 7 black
+  machine.Out(0x6A, 0x01);
+  machine.Out(0xA8, 0x0C);
+  machine.Out(0xAA, 0x03);
+  machine.Out(0xAC, 0xF9);  // only the low nibble counts
+  machine.Out(0xAE, 0x0E);
+  machine.Out(0xAA, 0x05);  // the entry stays selected
+  machine.Out(0xA8, 0x1D);  // entry 13: only the low nibble selects
+  machine.Out(0xAE, 0x01);
+  const auto twelve = machine.graphics().analog_entry(12);
+  EXPECT_EQ(twelve.green, 5);
+  EXPECT_EQ(twelve.red, 9);
+  EXPECT_EQ(twelve.blue, 14);
+  EXPECT_EQ(machine.graphics().analog_entry(13).blue, 1);
+  EXPECT_EQ(machine.graphics().digital_entry(3), 7);
+  EXPECT_EQ(machine.graphics().digital_entry(7), 0);
+  // Back in 8-colour mode the same ports are the digital palette again, and
+  // the analog entries keep their levels.
+  machine.Out(0x6A, 0x00);
+  machine.Out(0xA8, 0x37);
+  EXPECT_EQ(machine.graphics().digital_entry(3), 3);
+  EXPECT_EQ(machine.graphics().analog_entry(12).red, 9);
+}
+
+// Hosts see every palette port write, digital or analog, with its frame.
+TEST_F(MachineTest, ObserverSeesEveryPaletteWriteInBothModes) {
+  struct Recorder : pc98::MachineObserver {
+    std::vector<std::array<int, 3>> writes;
+    void OnPaletteWrite(std::uint64_t frame, std::uint8_t port, std::uint8_t value) override {
+      writes.push_back({static_cast<int>(frame), port, value});
+    }
+  } recorder;
+  machine.SetObserver(&recorder);
+  machine.Out(0xAE, 0x04);
+  machine.Out(0x6A, 0x01);
+  RunFrames(2);
+  machine.Out(0xA8, 0x05);
+  machine.Out(0xAC, 0x0F);
+  machine.Out(0x64, 0x00);  // not a palette port
+  machine.SetObserver(nullptr);
+  const std::vector<std::array<int, 3>> expected{{0, 0xAE, 0x04}, {2, 0xA8, 0x05}, {2, 0xAC, 0x0F}};
+  EXPECT_EQ(recorder.writes, expected);
 }
 
 TEST_F(MachineTest, ExitEndsTheProgramWithItsCode) {

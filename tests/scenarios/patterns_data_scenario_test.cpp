@@ -2,6 +2,10 @@
 // flash, and pictures coming back from the store.
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <utility>
+
 #include "patterns_scenario.h"
 #include "platform/dos_test_folder.h"
 
@@ -40,6 +44,44 @@ TEST(PatternDataScenario, BellsAndPaletteWritesOfEachCommand) {
     const auto s = RunInEditor(c.keys);
     EXPECT_EQ(s.CountTrace("beep") - baseline.CountTrace("beep"), c.bells);
     EXPECT_EQ(PaletteWrites(s), c.palette);
+  }
+}
+
+// The frames of the first blanking write (A8 66) and of the first restore
+// (A8 37) in the trace.
+std::pair<long, long> FlashFrames(const velkor_test::Scenario& s) {
+  std::istringstream in(s.capture.trace);
+  long blank = -1;
+  long restore = -1;
+  for (std::string line; std::getline(in, line);) {
+    const long frame = std::stol(line);
+    if (blank < 0 && line.ends_with("palette A8 66")) blank = frame;
+    if (blank >= 0 && restore < 0 && line.ends_with("palette A8 37")) restore = frame;
+  }
+  return {blank, restore};
+}
+
+// Making data takes the CPU's time for every byte made, so the yellow
+// palette stays on screen: two frames and more for one 32 x 32 slot with
+// its mask, far longer for all twelve, and less for a small pattern.
+TEST(PatternDataScenario, TheBlankedPaletteStaysOnScreenWhileTheDataIsMade) {
+  struct Case {
+    const char* name;
+    const char* keys;
+    long min_frames;
+    long max_frames;
+  };
+  const Case cases[] = {
+      {"CTRL+D, 32 x 32 with mask (512 bytes)", "press CTRL\nkey D\nrelease CTRL\n", 2, 3},
+      {"CTRL+F, twelve of them", "press CTRL\nkey F\nrelease CTRL\n", 27, 29},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto [blank, restore] = FlashFrames(RunInEditor(c.keys));
+    ASSERT_GE(blank, 0);
+    ASSERT_GE(restore, 0);
+    EXPECT_GE(restore - blank, c.min_frames);
+    EXPECT_LE(restore - blank, c.max_frames);
   }
 }
 

@@ -1,0 +1,112 @@
+// The frame tick and the cursor blink, and the pacing of cursor steps by
+// counting vertical retraces at the graphics display controller (port A0h).
+//
+// FrameTick runs at frame boundaries with interrupts disabled. The main
+// program shares the cursor image with it; BlinkStop tests, removes and stops
+// it with interrupts disabled so that no tick can slip in between.
+#include "core/frame_tick.h"
+
+#include "core/geometry.h"
+
+namespace velkor {
+
+namespace {
+
+constexpr std::uint8_t kPicPort = 0x00;
+constexpr std::uint8_t kEndOfInterrupt = 0x20;
+constexpr std::uint8_t kVsyncArmPort = 0x64;
+constexpr std::uint8_t kGdcStatusPort = 0xA0;
+constexpr std::uint8_t kRetraceBit = 0x20;
+constexpr std::uint8_t kBlinkPeriodFrames = 10;
+constexpr std::uint8_t kFirstStepDelayFrames = 30;
+constexpr std::uint8_t kLaterStepDelayFrames = 2;
+
+// Keypad 7, 8, 9, 4, 5 in group 08h; keypad 6, 1, 2, 3, 0 in group 09h.
+constexpr std::uint8_t kKeypadDigitsGroup8 = 0xDC;
+constexpr std::uint8_t kKeypadDigitsGroup9 = 0x5D;
+// Keypad "+" and "=" held together do not cut a wait short.
+constexpr std::uint8_t kKeypadPlusAndEquals = 0x22;
+
+void PollRetrace(pc98::Machine& machine, bool until_in_retrace) {
+  while (((machine.In(kGdcStatusPort) & kRetraceBit) != 0) != until_in_retrace) {
+  }
+}
+
+}  // namespace
+
+void FrameTick(Program& program) {
+  pc98::Machine& machine = program.machine;
+  machine.DisableInterrupts();
+  FrameTickState& tick = program.tick;
+  tick.FrameFlag = 1;
+  if (tick.BlinkEnabled != 0) {
+    if (--tick.BlinkCountdown == 0) {
+      tick.BlinkCountdown = kBlinkPeriodFrames;
+      CursorToggle(program);
+    }
+  }
+  machine.Out(kPicPort, kEndOfInterrupt);
+  machine.Out(kVsyncArmPort, 0);
+  machine.EnableInterrupts();
+}
+
+void CursorToggle(Program& program) {
+  const EditorState& state = program.editor;
+  pc98::Graphics& graphics = program.machine.graphics();
+  const BitAddress dot = PreviewPixel(state.CurrentSlot, state.CursorX, state.CursorY);
+  // The frame runs along the gap dots around the cell: from the line above
+  // the cell down to the cell's own bottom gap line.
+  const int frame_top = GridCellOffset(state.CursorX, state.CursorY) - pc98::kBytesPerLine;
+  for (int p = 0; p < ColourPlaneCount(state); ++p) {
+    std::uint8_t* plane = graphics.plane(p);
+    plane[dot.offset] ^= dot.bit;
+    plane[frame_top] ^= 0xFF;
+    for (int line = 1; line <= 7; ++line) plane[frame_top + line * pc98::kBytesPerLine] ^= 0x81;
+    plane[frame_top + 8 * pc98::kBytesPerLine] ^= 0xFF;
+  }
+  program.tick.CursorShown ^= 1;
+}
+
+void BlinkStop(Program& program) {
+  program.machine.DisableInterrupts();
+  if (program.tick.CursorShown != 0) CursorToggle(program);
+  program.tick.BlinkEnabled = 0;
+  program.machine.EnableInterrupts();
+}
+
+void BlinkStart(Program& program) {
+  program.tick.BlinkEnabled = 1;
+  program.tick.BlinkCountdown = 1;
+}
+
+void RepeatWait(Program& program) { RepeatWaitFrames(program, program.tick.RepeatDelay); }
+
+void RepeatWaitFrames(Program& program, int frames) {
+  pc98::Machine& machine = program.machine;
+  auto n = static_cast<std::uint8_t>(frames);
+  do {
+    PollRetrace(machine, true);
+    if (!KeypadDigitHeld(program)) {
+      const std::uint8_t group9 = machine.KeyGroupState(0x09);
+      if (group9 != 0x00 && group9 != kKeypadPlusAndEquals) {
+        program.tick.RepeatDelay = kFirstStepDelayFrames;
+        return;
+      }
+    }
+    PollRetrace(machine, false);
+  } while (--n != 0);
+  program.tick.RepeatDelay = kLaterStepDelayFrames;
+}
+
+bool KeypadDigitHeld(Program& program) {
+  const std::uint8_t group8 = program.machine.KeyGroupState(0x08);
+  const std::uint8_t group9 = program.machine.KeyGroupState(0x09);
+  return (group8 & kKeypadDigitsGroup8) != 0 || (group9 & kKeypadDigitsGroup9) != 0;
+}
+
+void WaitFrameFlag(Program& program) {
+  while (program.tick.FrameFlag == 0) program.machine.Halt();
+  program.tick.FrameFlag = 0;
+}
+
+}  // namespace velkor

@@ -1,0 +1,28 @@
+// The frame tick (the vertical-sync handler while the editor runs), the
+// cursor blink and the key-repeat pacing.
+#pragma once
+
+#include "core/program.h"
+
+namespace velkor {
+
+void FrameTick(Program& program);
+// Inverts the cursor image once (preview dot and grid frame) and flips
+// CursorShown.
+void CursorToggle(Program& program);
+// Takes the cursor image off if shown and stops the blink, with interrupts
+// disabled. Every command that draws or moves the cursor calls it first.
+void BlinkStop(Program& program);
+// Starts the blink so that the cursor shows on the next frame.
+void BlinkStart(Program& program);
+// Waits RepeatDelay frames (cut short by some keypad keys), then sets
+// RepeatDelay to 2.
+void RepeatWait(Program& program);
+// The waiting loop of RepeatWait with a fixed count instead of RepeatDelay.
+void RepeatWaitFrames(Program& program, int frames);
+bool KeypadDigitHeld(Program& program);
+// Waits until FrameTick has set FrameFlag (sleeping between frames) and
+// clears it.
+void WaitFrameFlag(Program& program);
+
+}  // namespace velkor

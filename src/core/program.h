@@ -1,0 +1,30 @@
+// The program: every piece of state it keeps for its whole run, in one object
+// that main creates once and hands by reference to the subsystems.
+#pragma once
+
+#include "core/editor_state.h"
+#include "core/file_state.h"
+#include "core/pattern_state.h"
+#include "core/shell_state.h"
+#include "core/tool_state.h"
+#include "platform/machine.h"
+
+namespace velkor {
+
+struct Program {
+  explicit Program(pc98::Machine& machine_ref) : machine(machine_ref) {}
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  pc98::Machine& machine;
+  ShellState shell;
+  EditorState editor;
+  FrameTickState tick;
+  EditorEntryState entry;
+  PanelState panel;
+  PatternState patterns;
+  ToolState tools;
+  FileState files;
+};
+
+}  // namespace velkor

@@ -1,0 +1,41 @@
+// Whole-file reads and writes for the subcommands and other host outputs.
+// A write never leaves a partial file under the name: the bytes go to a new
+// file beside the target, are flushed, and are renamed over it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace host {
+
+// Exit codes of the command line: done, an I/O failure, a usage error or bad
+// input.
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitIoFailure = 1;
+inline constexpr int kExitBadInput = 2;
+
+// What went wrong with one file, for the one-line message
+// "velkor: FILE: what is wrong".
+struct FileError {
+  std::string file;
+  std::string what;
+  int exit_code = kExitBadInput;
+
+  std::string Line() const { return "velkor: " + file + ": " + what; }
+};
+
+// The whole file, or an I/O error (exit code 1; a folder is bad input).
+struct FileRead {
+  std::string bytes;
+  std::optional<FileError> error;
+};
+FileRead ReadWholeFile(const std::string& path);
+
+// Replaces the file at path with bytes. A symlink is followed and the file it
+// names is replaced; an existing file keeps its permission bits; a device or
+// pipe (such as /dev/null) is written in place. On failure the old file is
+// untouched and no temporary file is left.
+std::optional<FileError> WriteWholeFile(const std::string& path, std::string_view bytes);
+
+}  // namespace host
