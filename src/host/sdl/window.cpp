@@ -123,6 +123,7 @@ int RunWindow(const WindowOptions& options) {
 
   auto program = std::make_unique<velkor::Program>(*machine);
   ApplyColourSettings(options.colours, *program);
+  sdl_host.AttachProgram(*program);
   // The work as the settings leave it counts as kept.
   CloseGuard close_guard(sdl.window(), *program);
   sdl_host.SetCloseGuard(&close_guard);
