@@ -32,8 +32,9 @@ void AddEditorOptions(CLI::App& app, EditorOptions& options) {
                  "With --script: write the blue, red, green and intensity planes (32,000 bytes each) at the end");
   app.add_option("--trace", script.trace_path, "With --script: write beeps, palette writes and the exit, one a line");
   app.add_option("--drive", options.drive_values,
-                 "Map a drive to a folder: X=DIR or X=DIR,capacity=BYTES (A: is the current folder unless given)")
-      ->type_name("X=DIR");
+                 "Map a drive to a folder or a disk image: X=DIR, X=DIR,capacity=BYTES or X=IMAGE "
+                 "(raw 2HD/1.44 MB/2DD, FDI or D88; A: is the current folder unless given)")
+      ->type_name("X=DIR|IMAGE");
   app.add_option("--scale", options.scale, "Window: pixels per screen dot")->check(CLI::Range(1, 8));
   app.add_flag("--fullscreen", options.fullscreen, "Window: start in fullscreen");
   app.add_flag("--mute", options.mute, "Window: no sound for the beeper");
