@@ -19,8 +19,9 @@ std::optional<int> Subcommands::RunGiven() const {
 }
 
 void UseOneLineErrors(CLI::App& app) {
-  app.failure_message(
-      [](const CLI::App*, const CLI::Error& error) { return std::string("velkor: ") + error.what() + "\n"; });
+  app.failure_message([](const CLI::App*, const CLI::Error& error) {
+    return std::string("velkor: ") + error.what() + "\n" + kUsageLine + "\n";
+  });
 }
 
 std::optional<int> ParseCommandLine(CLI::App& app, int argc, char** argv) {
