@@ -1,12 +1,12 @@
-// Make data and read data. The loops run over the pattern area only (rows
-// 0 .. SlotHeight - 1, bytes 0 .. SlotWidthBytes - 1); the store positions
-// come from StoreOffset, so the layout has one definition.
+// Make data and read data: the editor's previews and masks go through the
+// one packer of pattern_layout.h, over the pattern area only (rows
+// 0 .. SlotHeight - 1, bytes 0 .. SlotWidthBytes - 1).
 #include "patterns/pattern_data.h"
 
-#include "editor/frame_tick.h"
-#include "editor/panel.h"
-#include "patterns/grid.h"
-#include "tools/tools.h"
+#include "core/frame_tick.h"
+#include "core/grid.h"
+#include "core/palette.h"
+#include "core/panel.h"
 
 namespace velkor {
 namespace {
@@ -14,31 +14,18 @@ namespace {
 // The lines of a slot's preview that read data clears before unpacking.
 constexpr int kReadClearLines = 24;
 
-// T0 formats store the complement of the mask; T1 formats store it as is.
-std::uint8_t MaskPolarityXor(const EditorState& state) { return state.TPlanePolarity == 0 ? 0xFF : 0x00; }
-
 std::uint8_t* SlotMaskOf(Program& program, int slot) { return program.patterns.SlotMask.data() + MaskBase(slot); }
 
 }  // namespace
 
 void PackSlotData(const Program& program, const PlaneBytes& planes, int slot, std::uint8_t* destination) {
-  const EditorState& state = program.editor;
-  const std::uint8_t* mask = program.patterns.SlotMask.data() + MaskBase(slot);
-  const std::uint8_t polarity = MaskPolarityXor(state);
-  const bool transparency = HasTransparencyPlane(state);
-  const int colour_planes = ColourPlaneCount(state);
   const int base = PreviewBase(slot);
-  for (int y = 0; y < state.SlotHeight; ++y) {
-    for (int i = 0; i < state.SlotWidthBytes; ++i) {
-      const std::uint8_t m = mask[y * kSlotMaskRowBytes + i];
-      if (transparency) destination[SlotByteOffset(state, kTPlanePosition, y, i)] = m ^ polarity;
-      for (int p = 0; p < colour_planes; ++p) {
-        std::uint8_t byte = planes[p][base + pc98::kBytesPerLine * y + i];
-        if (transparency) byte &= static_cast<std::uint8_t>(~m);
-        destination[SlotByteOffset(state, ColourPlanePosition(state, p), y, i)] = byte;
-      }
-    }
-  }
+  SlotPictures pictures;
+  for (int p = 0; p < pc98::kPlaneCount; ++p) pictures.planes[p] = planes[p] + base;
+  pictures.plane_stride = pc98::kBytesPerLine;
+  pictures.mask = program.patterns.SlotMask.data() + MaskBase(slot);
+  pictures.mask_stride = kSlotMaskRowBytes;
+  PackSlot(LayoutOf(program.editor), pictures, destination);
 }
 
 void MakeSlotData(Program& program, int slot) {
@@ -48,22 +35,14 @@ void MakeSlotData(Program& program, int slot) {
 }
 
 void UnpackSlotData(Program& program, const std::uint8_t* source, int line, int byte_column, std::uint8_t* mask) {
-  const EditorState& state = program.editor;
-  const std::uint8_t polarity = MaskPolarityXor(state);
-  const bool transparency = HasTransparencyPlane(state);
-  const int planes = ColourPlaneCount(state);
   const int base = line * pc98::kBytesPerLine + byte_column;
-  for (int y = 0; y < state.SlotHeight; ++y) {
-    for (int i = 0; i < state.SlotWidthBytes; ++i) {
-      if (transparency)
-        mask[y * kSlotMaskRowBytes + i] = source[SlotByteOffset(state, kTPlanePosition, y, i)] ^ polarity;
-      for (int p = 0; p < planes; ++p) {
-        program.machine.graphics().plane(p)[base + pc98::kBytesPerLine * y + i] =
-            source[SlotByteOffset(state, ColourPlanePosition(state, p), y, i)];
-      }
-    }
-  }
-  if (transparency) PaintTransparentDots(program, line, byte_column, mask);
+  SlotPicturesOut pictures;
+  for (int p = 0; p < pc98::kPlaneCount; ++p) pictures.planes[p] = program.machine.graphics().plane(p) + base;
+  pictures.plane_stride = pc98::kBytesPerLine;
+  pictures.mask = mask;
+  pictures.mask_stride = kSlotMaskRowBytes;
+  UnpackSlot(LayoutOf(program.editor), source, pictures);
+  if (HasTransparencyPlane(program.editor)) PaintTransparentDots(program, line, byte_column, mask);
 }
 
 void PaintTransparentDots(Program& program, int line, int byte_column, const std::uint8_t* mask) {

@@ -1,39 +1,46 @@
 // Make data and read data: the slots' pictures and masks to the plane-by-
-// plane bytes of the pattern store and back.
-//
-// The layout of the made data is defined once, here: a slot's data is its
-// planes one after another (T first in the T formats, then B, R, G and, in
-// 16-colour mode, L); each plane is SlotHeight rows of SlotWidthBytes bytes,
-// top row first, the leftmost dot in bit 7. Every reader and writer of the
-// store goes through SlotByteOffset / StoreOffset.
+// plane bytes of the pattern store and back, in the layout of
+// pattern_layout.h for the editor's current size and format.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
-#include "editor/geometry.h"
-#include "shell/program.h"
+#include "core/geometry.h"
+#include "core/program.h"
+#include "patterns/pattern_layout.h"
 
 namespace velkor {
 
-constexpr bool HasTransparencyPlane(const EditorState& state) { return state.DataPlaneCount == 4; }
-constexpr int DataPlaneBytes(const EditorState& state) { return state.SlotHeight * state.SlotWidthBytes; }
+// The layout the editor's settings give.
+constexpr PatternLayout LayoutOf(const EditorState& state) {
+  PatternLayout layout;
+  layout.height = state.SlotHeight;
+  layout.width_bytes = state.SlotWidthBytes;
+  layout.colour_planes = ColourPlaneCount(state);
+  layout.transparency = state.DataPlaneCount == 4;
+  layout.t_polarity = state.TPlanePolarity;
+  return layout;
+}
+
+constexpr bool HasTransparencyPlane(const EditorState& state) { return LayoutOf(state).transparency; }
+constexpr int DataPlaneBytes(const EditorState& state) { return LayoutOf(state).PlaneBytes(); }
 
 // Position of a plane in the slot's plane order: the T plane is always first
 // when there is one; colour plane 0-3 (B, R, G, L) follows it.
 inline constexpr int kTPlanePosition = 0;
 constexpr int ColourPlanePosition(const EditorState& state, int colour_plane) {
-  return colour_plane + (HasTransparencyPlane(state) ? 1 : 0);
+  return LayoutOf(state).ColourPlanePosition(colour_plane);
 }
 
 // Offset of byte `byte` (0 .. SlotWidthBytes - 1) of row `row` of the plane at
 // `plane_position`, counted from the slot's first byte.
 constexpr int SlotByteOffset(const EditorState& state, int plane_position, int row, int byte) {
-  return plane_position * DataPlaneBytes(state) + row * state.SlotWidthBytes + byte;
+  return LayoutOf(state).ByteOffset(plane_position, row, byte);
 }
 // The same, counted from the start of the PatternStore, for slot 1-12.
 constexpr int StoreOffset(const EditorState& state, int slot, int plane_position, int row, int byte) {
-  return SlotDataOffset(state, slot) + SlotByteOffset(state, plane_position, row, byte);
+  return LayoutOf(state).SlotOffset(slot) + SlotByteOffset(state, plane_position, row, byte);
 }
 
 // The four planes' bytes (B, R, G, L) that packing reads the previews from.
