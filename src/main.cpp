@@ -8,7 +8,7 @@
 #include "host/script_runner.h"
 #include "host/subcommands.h"
 #if VELKOR_WINDOW
-#include "host/sdl/window.h"
+#include "window_plugin.h"
 #endif
 
 namespace {
@@ -37,8 +37,9 @@ void AddEditorOptions(CLI::App& app, EditorOptions& options) {
                      "With --script: write beeps, palette writes and the exit, one a line"),
   };
   app.add_option("--drive", options.drive_values,
-                 "Map a drive to a folder: X=DIR or X=DIR,capacity=BYTES (A: is the current folder unless given)")
-      ->type_name("X=DIR");
+                 "Map a drive to a folder or a disk image: X=DIR, X=DIR,capacity=BYTES or X=IMAGE "
+                 "(raw 2HD/1.44 MB/2DD, FDI or D88; A: is the current folder unless given)")
+      ->type_name("X=DIR|IMAGE");
   CLI::Option* not_with_script[] = {
       app.add_option("--scale", options.scale, "Window: pixels per screen dot")->check(CLI::Range(1, 8)),
       app.add_flag("--fullscreen", options.fullscreen, "Window: start in fullscreen"),
@@ -61,7 +62,9 @@ int RunEditor(EditorOptions& options) {
 
 #if VELKOR_WINDOW
   if (options.keys) {
-    std::cout << host::KeyTableText();
+    const auto table = window_plugin::KeyTableText();
+    if (!table) return 1;
+    std::cout << *table;
     return 0;
   }
 #endif
@@ -78,7 +81,7 @@ int RunEditor(EditorOptions& options) {
   window.fullscreen = options.fullscreen;
   window.mute = options.mute;
   window.drives = script.drives;
-  return host::RunWindow(window);
+  return window_plugin::RunWindow(window);
 #else
   std::fprintf(stderr, "velkor: this build has no window; use --script FILE\n");
   return 1;
