@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "host/drive_options.h"
+#include "host/mkdisk.h"
 #include "host/script_runner.h"
 #include "host/subcommands.h"
 #if VELKOR_WINDOW
@@ -100,6 +101,10 @@ int main(int argc, char** argv) {
 
   // Each subcommand registers here and runs instead of the editor when given.
   host::Subcommands subcommands;
+  host::MkdiskOptions mkdisk;
+  host::AddMkdiskOptions(*subcommands.Add(app, "mkdisk", "Write a blank formatted floppy disk image",
+                                          [&] { return host::RunMkdisk(mkdisk); }),
+                         mkdisk);
 
   if (const auto code = host::ParseCommandLine(app, argc, argv)) return *code;
   if (const auto code = subcommands.RunGiven()) return *code;

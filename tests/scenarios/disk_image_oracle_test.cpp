@@ -28,7 +28,7 @@ std::string RandomBytes(std::size_t count, unsigned seed) {
 struct OracleDisk {
   const char* what;
   const char* file_name;
-  std::vector<std::string> format;  // the command that makes the image; IMAGE stands for its path
+  std::vector<std::string> format;  // the command that makes the image; IMAGE stands for its path, VELKOR for us
   const char* mtools_suffix;        // after the image path for mtools: an offset past a header
 };
 
@@ -44,6 +44,7 @@ class ImageOracle : public ::testing::TestWithParam<OracleDisk> {
   velkor_test::CommandResult Run(std::vector<std::string> argv) const {
     for (std::string& arg : argv) {
       if (arg == "IMAGE") arg = Image();
+      if (arg == "VELKOR") arg = VELKOR_BINARY;
     }
     return RunCommand(argv, "", folder.str());
   }
@@ -99,7 +100,13 @@ TEST_P(ImageOracle, FilesPutInByMcopyAreListedLoadedAndSavedBackIdentical) {
     ASSERT_EQ(back.exit_code, 0) << back.err;
     EXPECT_EQ(folder.Read(out_name), folder.Read(std::string("host/") + name)) << name << " on " << disk.what;
   }
-  const auto check = Run({"fsck.fat", "-n", Mtools()});
+  // fsck.fat takes no offset: it checks the sectors after the header.
+  std::string checked = Image();
+  if (std::string(disk.mtools_suffix) == "@@4096") {
+    folder.Write("sectors.raw", folder.Read(disk.file_name).substr(4096));
+    checked = (folder.path() / "sectors.raw").string();
+  }
+  const auto check = Run({"fsck.fat", "-n", checked});
   EXPECT_EQ(check.exit_code, 0) << check.out << check.err;
   EXPECT_EQ(check.out.find("differ"), std::string::npos) << check.out;
 }
@@ -121,11 +128,66 @@ INSTANTIATE_TEST_SUITE_P(
         OracleDisk{"a 16 MB FAT16 disk from mkfs.fat",
                    "hard.img",
                    {"mkfs.fat", "-C", "-F", "16", "-s", "2", "IMAGE", "16384"},
-                   ""}),
+                   ""},
+        OracleDisk{"an FDI image from velkor mkdisk, read by mtools past its header",
+                   "disk.fdi",
+                   {"VELKOR", "mkdisk", "IMAGE"},
+                   "@@4096"},
+        OracleDisk{"a 1.44 MB raw image from velkor mkdisk",
+                   "disk144.img",
+                   {"VELKOR", "mkdisk", "--type", "1.44", "IMAGE"},
+                   ""},
+        OracleDisk{
+            "a 2DD raw image from velkor mkdisk", "disk2dd.hdm", {"VELKOR", "mkdisk", "--type", "2dd", "IMAGE"}, ""}),
     [](const ::testing::TestParamInfo<OracleDisk>& info) {
       std::string name = info.param.file_name;
       std::replace(name.begin(), name.end(), '.', '_');
       return name;
     });
+
+// floptool reads D88 and FDI images as a PC-9801 emulator does; it turns
+// them into raw sectors, which mtools and fsck.fat then read. (This
+// floptool converts 2HD disks only: it cannot lay out the 1.44 MB and 2DD
+// tracks of these formats.)
+TEST(FloptoolOracle, OurD88AndFdiImagesHoldTheSectorsOfOurHdmAndTheFilesWeSave) {
+  for (const char* tool : {"floptool", "mcopy", "fsck.fat"}) {
+    if (!HaveTool(tool)) GTEST_SKIP() << tool << " is missing (scripts/ installs it)";
+  }
+  velkor_test::TestFolder folder;
+  const auto run = [&](const std::vector<std::string>& argv) { return RunCommand(argv, "", folder.str()); };
+  for (const char* name : {"blank.hdm", "blank.d88", "blank.fdi", "saved.d88", "saved.fdi"}) {
+    ASSERT_EQ(run({VELKOR_BINARY, "mkdisk", name}).exit_code, 0) << name;
+  }
+  const struct {
+    const char* image;
+    const char* floptool_format;
+  } converts[] = {{"blank.d88", "d88"}, {"blank.fdi", "pc98_fdi"}, {"saved.d88", "d88"}, {"saved.fdi", "pc98_fdi"}};
+
+  // The editor saves the same made data into both images.
+  folder.Write("run.vks",
+               "key E\nkey KP5 KP3 KP5\npress CTRL\nkey F\nrelease CTRL\nkey ESC\n"
+               "key S\ntype SPRITES.DAT\nkey RETURN\n");
+  std::filesystem::create_directory(folder.path() / "host");
+  ASSERT_EQ(run({VELKOR_BINARY, "--drive", "A=host", "--script", "run.vks"}).exit_code, 0);
+  const std::string made = folder.Read("host/SPRITES.DAT");
+  ASSERT_FALSE(made.empty());
+  for (const char* image : {"saved.d88", "saved.fdi"}) {
+    ASSERT_EQ(run({VELKOR_BINARY, "--drive", std::string("A=") + image, "--script", "run.vks"}).exit_code, 0);
+  }
+  const std::string blank = folder.Read("blank.hdm");
+  for (const auto& convert : converts) {
+    const std::string raw = std::string(convert.image) + ".raw";
+    const auto converted = run({"floptool", "flopconvert", convert.floptool_format, "pc98", convert.image, raw});
+    ASSERT_EQ(converted.exit_code, 0) << convert.image << converted.out << converted.err;
+    if (std::string(convert.image).starts_with("blank")) {
+      EXPECT_TRUE(folder.Read(raw) == blank) << convert.image << " differs from blank.hdm";
+      continue;
+    }
+    const auto check = run({"fsck.fat", "-n", raw});
+    EXPECT_EQ(check.exit_code, 0) << convert.image << check.out;
+    ASSERT_EQ(run({"mcopy", "-n", "-i", raw, "::/SPRITES.DAT", raw + ".dat"}).exit_code, 0) << convert.image;
+    EXPECT_TRUE(folder.Read(raw + ".dat") == made) << convert.image;
+  }
+}
 
 }  // namespace
