@@ -34,8 +34,8 @@ inline constexpr const char* kUsageLine =
     "usage: velkor [OPTIONS] | velkor --script FILE [OUTPUT OPTIONS] | velkor SUBCOMMAND ...; velkor --help lists "
     "them";
 
-// Usage errors print the line "velkor: what is wrong" and the usage line,
-// and exit 2; --help prints the help and exits 0.
+// Usage errors print the line "velkor: what is wrong" (followed by the usage
+// line when no subcommand was given) and exit 2; --help prints the help and exits 0.
 void UseOneLineErrors(CLI::App& app);
 
 // Parses the command line; an exit code when the run ends here (help,
