@@ -22,6 +22,8 @@ struct EditorOptions {
   bool fullscreen = false;
   bool mute = false;
   bool keys = false;
+  int colours = 8;
+  std::string palette_path;
 };
 
 void AddEditorOptions(CLI::App& app, EditorOptions& options) {
@@ -41,6 +43,10 @@ void AddEditorOptions(CLI::App& app, EditorOptions& options) {
                  "Map a drive to a folder or a disk image: X=DIR, X=DIR,capacity=BYTES or X=IMAGE "
                  "(raw 2HD/1.44 MB/2DD, FDI or D88; A: is the current folder unless given)")
       ->type_name("X=DIR|IMAGE");
+  app.add_option("--colours", options.colours, "Run the editor in 8 colours (the default) or in 16 out of 4,096")
+      ->check(CLI::IsMember({8, 16}));
+  app.add_option("--palette", options.palette_path,
+                 "With --colours 16: the first analog palette, from a .gpl, JASC .pal or .hex file of 16 colours");
   CLI::Option* not_with_script[] = {
       app.add_option("--scale", options.scale, "Window: pixels per screen dot")->check(CLI::Range(1, 8)),
       app.add_flag("--fullscreen", options.fullscreen, "Window: start in fullscreen"),
@@ -60,6 +66,10 @@ int RunEditor(EditorOptions& options) {
     }
   }
   host::MapDefaultDrive(script.drives);
+  if (const auto error = host::ChooseColours(options.colours, options.palette_path, script.colours)) {
+    std::fprintf(stderr, "%s\n", error->Line().c_str());
+    return error->exit_code;
+  }
 
 #if VELKOR_WINDOW
   if (options.keys) {
@@ -82,6 +92,7 @@ int RunEditor(EditorOptions& options) {
   window.fullscreen = options.fullscreen;
   window.mute = options.mute;
   window.drives = script.drives;
+  window.colours = script.colours;
   return window_plugin::RunWindow(window);
 #else
   std::fprintf(stderr, "velkor: this build has no window; use --script FILE\n");
