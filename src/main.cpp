@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "host/convert_commands.h"
 #include "host/drive_options.h"
 #include "host/script_runner.h"
 #include "host/subcommands.h"
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
 
   // Each subcommand registers here and runs instead of the editor when given.
   host::Subcommands subcommands;
+  host::AddConvertCommands(app, subcommands);
 
   if (const auto code = host::ParseCommandLine(app, argc, argv)) return *code;
   if (const auto code = subcommands.RunGiven()) return *code;
