@@ -4,11 +4,11 @@
 // every slot switch and block command.
 #include <benchmark/benchmark.h>
 
+#include "core/frame_tick.h"
+#include "core/grid.h"
+#include "core/program.h"
 #include "editor/cursor.h"
-#include "editor/frame_tick.h"
-#include "patterns/grid.h"
 #include "platform/machine.h"
-#include "shell/program.h"
 
 namespace {
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Measures the window under an Xvfb of its own: time to the window on
-# screen, idle cost in the main menu and in the editor, key-to-screen
-# latency and resident memory (see bench/window_probe.cpp).
+# Measures the window under an Xvfb of its own against a bare SDL2 window
+# built from bench/bare_window.cpp: time to the first frame, idle cost in the
+# main menu and in the editor, a beep, the test animation, key-to-screen
+# latency and resident memory (see bench/window_probe.cpp); then the pixels
+# each kind of present hands to the display (bench/upload_bench.cpp).
 #
 #   bench/window_measure.sh [BUILD_DIR] [SECONDS]
 #
@@ -14,5 +16,6 @@ if ! command -v Xvfb >/dev/null; then
   echo "window_measure: Xvfb is not installed" >&2
   exit 1
 fi
-cmake --build "$build" --target velkor window_probe >/dev/null
-exec "$build/bench/window_probe" "$build/velkor" "$seconds"
+cmake --build "$build" --target velkor window_probe bare_window >/dev/null
+"$build/bench/window_probe" "$build/velkor" "$seconds" "$build/bench/bare_window"
+

@@ -1,11 +1,14 @@
 // Measures the window as a user meets it, under an X server of its own
-// (Xvfb): how soon the window is on screen after launch, the cost of the
-// idle window in the main menu and in the editor (both with a blinking
-// cursor), how long a key takes to reach the screen, and resident memory.
+// (Xvfb): how soon the first frame is on screen after launch, the cost of the
+// idle window (CPU and wakeups of all its threads) in the main menu and in
+// the editor (both with a blinking cursor), a beep, the test animation, how
+// long a key takes to reach the screen, and resident memory; and the same
+// for the bare SDL2 window (bare_window.cpp) in the same run.
 //
-//   window_probe PATH/TO/velkor [SECONDS]
+//   window_probe PATH/TO/velkor [SECONDS [PATH/TO/bare_window]]
 //
-// velkor runs with its own defaults (no SDL variables set). Keys are sent
+// velkor runs with its own defaults except for SDL's dummy audio driver, so
+// that the beeper has a device without a sound card. Keys are sent
 // through the XTest extension, as real key events; the screen is read back
 // from the X server.
 #if __has_include(<X11/extensions/XTest.h>)
@@ -42,17 +45,17 @@ double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// CPU seconds (user and system) a process has used so far.
+// CPU seconds a process's threads have run so far, to the nanosecond (the
+// scheduler's own count; /proc/PID/stat counts in 10 ms ticks).
 double CpuSeconds(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  std::istringstream fields(text.substr(text.rfind(')') + 2));
-  std::string field;
-  long ticks = 0;
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i == 14 || i == 15) ticks += std::stol(field);
+  double total = 0;
+  std::error_code ec;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+    std::ifstream schedstat(task.path() / "schedstat");
+    double ns = 0;
+    if (schedstat >> ns) total += ns / 1e9;
   }
-  return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  return total;
 }
 
 std::string StatusLine(pid_t pid, const std::string& key) {
@@ -124,40 +127,152 @@ void Tap(Display* x, KeySym key) {
   XFlush(x);
 }
 
-// Waits until the box is lit (or dark); milliseconds from the key, or -1.
-double WaitForBox(Display* x, Window window, bool lit, Clock::time_point sent) {
-  // Text row 4 of the menu: the first line of the help list.
+void TapWith(Display* x, KeySym modifier, KeySym key) {
+  const KeyCode held = XKeysymToKeycode(x, modifier);
+  XTestFakeKeyEvent(x, held, True, 0);
+  Tap(x, key);
+  XTestFakeKeyEvent(x, held, False, 0);
+  XFlush(x);
+}
+
+// A box of the window in picture pixels (the window shows them 2x).
+struct Box {
+  int x, y, width, height;
+};
+
+// Waits until the box is lit (or dark); milliseconds from `sent`, or -1.
+double WaitForBox(Display* x, Window window, const Box& box, bool lit, Clock::time_point sent) {
   while (MillisecondsSince(sent) < 1000) {
-    if (AnyLit(x, window, 0, 3 * 16 * kScale, 160 * kScale, 16 * kScale) == lit) return MillisecondsSince(sent);
+    if (AnyLit(x, window, box.x * kScale, box.y * kScale, box.width * kScale, box.height * kScale) == lit) {
+      return MillisecondsSince(sent);
+    }
   }
   return -1;
 }
 
-double IdleCpuPercent(pid_t pid, int seconds) {
-  const double before = CpuSeconds(pid);
-  std::this_thread::sleep_for(std::chrono::seconds(seconds));
-  return 100.0 * (CpuSeconds(pid) - before) / seconds;
+// The pixels of a box of the window, in picture pixels.
+std::vector<unsigned long> Pixels(Display* x, Window window, const Box& box) {
+  std::vector<unsigned long> pixels;
+  XImage* image = XGetImage(x, window, box.x * kScale, box.y * kScale, static_cast<unsigned>(box.width * kScale),
+                            static_cast<unsigned>(box.height * kScale), AllPlanes, ZPixmap);
+  if (image == nullptr) return pixels;
+  for (int y = 0; y < box.height * kScale; ++y) {
+    for (int x_px = 0; x_px < box.width * kScale; ++x_px) pixels.push_back(XGetPixel(image, x_px, y) & 0xFFFFFF);
+  }
+  XDestroyImage(image);
+  return pixels;
 }
 
-int Probe(const std::string& velkor, int seconds) {
-  pid_t xvfb = 0;
-  const std::string display = StartXvfb(&xvfb);
-  Display* x = display.empty() ? nullptr : XOpenDisplay(display.c_str());
-  if (x == nullptr) {
-    std::fprintf(stderr, "window_probe: cannot start Xvfb\n");
-    return 1;
+// Waits until the box differs from what it showed; milliseconds from
+// `sent`, or -1.
+double WaitForChange(Display* x, Window window, const Box& box, const std::vector<unsigned long>& before,
+                     Clock::time_point sent) {
+  while (MillisecondsSince(sent) < 1000) {
+    if (Pixels(x, window, box) != before) return MillisecondsSince(sent);
   }
-  XSelectInput(x, DefaultRootWindow(x), SubstructureNotifyMask);
-  XSync(x, False);
-  const auto folder = std::filesystem::temp_directory_path() / ("velkor-probe-" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
+  return -1;
+}
 
-  const Clock::time_point launch = Clock::now();
-  const pid_t pid =
-      Spawn({velkor, "--mute", "--drive", "A=" + folder.string()}, folder.string(), -1, {{"DISPLAY", display}});
+// Context switches of every thread of the process: each wakeup from a sleep
+// is one.
+long Switches(pid_t pid) {
+  long total = 0;
+  std::error_code ec;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+    std::ifstream status(task.path() / "status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
+        total += std::stol(line.substr(line.find(':') + 1));
+      }
+    }
+  }
+  return total;
+}
+
+struct Cost {
+  double cpu_percent = 0;
+  double wakeups_per_second = 0;
+};
+
+Cost IdleCost(pid_t pid, double seconds) {
+  const double cpu = CpuSeconds(pid);
+  const long switches = Switches(pid);
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  return {100.0 * (CpuSeconds(pid) - cpu) / seconds, static_cast<double>(Switches(pid) - switches) / seconds};
+}
+
+struct Latency {
+  double median = -1;
+  double p90 = -1;
+  double max = -1;
+  std::size_t count = 0;
+};
+
+Latency Summary(std::vector<double> ms) {
+  Latency latency;
+  if (ms.empty()) return latency;
+  std::sort(ms.begin(), ms.end());
+  latency = {ms[ms.size() / 2], ms[ms.size() * 9 / 10], ms.back(), ms.size()};
+  return latency;
+}
+
+// Taps `on` until the box lights, then `off` until it goes dark; 25 rounds
+// at random moments in the frame.
+Latency LightAndClear(Display* x, Window window, KeySym on, KeySym off, const Box& box) {
+  std::vector<double> ms;
+  std::mt19937 random(1);
+  std::uniform_int_distribution<int> pause_ms(60, 140);
+  for (int i = 0; i < 25; ++i) {
+    for (const bool first : {true, false}) {
+      const Clock::time_point sent = Clock::now();
+      Tap(x, first ? on : off);
+      const double taken = WaitForBox(x, window, box, first, sent);
+      if (taken >= 0) ms.push_back(taken);
+      std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms(random)));
+    }
+  }
+  return Summary(ms);
+}
+
+// Taps `on` and `off` in turn, each until the box shows something else;
+// 25 rounds at random moments in the frame.
+Latency ChangeBackAndForth(Display* x, Window window, KeySym on, KeySym off, const Box& box) {
+  std::vector<double> ms;
+  std::mt19937 random(1);
+  std::uniform_int_distribution<int> pause_ms(60, 140);
+  for (int i = 0; i < 25; ++i) {
+    for (const bool first : {true, false}) {
+      const auto before = Pixels(x, window, box);
+      const Clock::time_point sent = Clock::now();
+      Tap(x, first ? on : off);
+      const double taken = WaitForChange(x, window, box, before, sent);
+      if (taken >= 0) ms.push_back(taken);
+      std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms(random)));
+    }
+  }
+  return Summary(ms);
+}
+
+struct Session {
+  pid_t pid = -1;
   Window window = 0;
   double mapped_ms = -1;
-  while (window == 0 && MillisecondsSince(launch) < 5000) {
+  double drawn_ms = -1;
+};
+
+// Starts a program and waits for its window and its first lit title line.
+Session Launch(Display* x, const std::vector<std::string>& argv, const std::string& folder,
+               const std::vector<std::pair<std::string, std::string>>& env) {
+  while (XPending(x) != 0) {
+    XEvent stale;
+    XNextEvent(x, &stale);
+  }
+  Session session;
+  auto with_display = env;
+  with_display.emplace_back("DISPLAY", DisplayString(x));
+  const Clock::time_point launch = Clock::now();
+  session.pid = Spawn(argv, folder, -1, with_display);
+  while (session.window == 0 && MillisecondsSince(launch) < 5000) {
     if (XPending(x) == 0) {
       std::this_thread::sleep_for(std::chrono::microseconds(200));
       continue;
@@ -165,78 +280,159 @@ int Probe(const std::string& velkor, int seconds) {
     XEvent event;
     XNextEvent(x, &event);
     if (event.type == MapNotify) {
-      window = event.xmap.window;
-      mapped_ms = MillisecondsSince(launch);
+      session.window = event.xmap.window;
+      session.mapped_ms = MillisecondsSince(launch);
     }
   }
-  if (window == 0) {
-    std::fprintf(stderr, "window_probe: no window appeared\n");
-    kill(pid, SIGKILL);
-    kill(xvfb, SIGTERM);
-    return 1;
-  }
-  double drawn_ms = -1;
-  while (window != 0 && MillisecondsSince(launch) < 5000) {
-    // The title line, in green on row 1.
-    if (AnyLit(x, window, 0, 0, 200 * kScale, 16 * kScale)) {
-      drawn_ms = MillisecondsSince(launch);
+  while (session.window != 0 && MillisecondsSince(launch) < 5000) {
+    if (AnyLit(x, session.window, 0, 0, 200 * kScale, 16 * kScale)) {
+      session.drawn_ms = MillisecondsSince(launch);
       break;
     }
   }
-  std::printf("window mapped %.1f ms after launch, the menu's title line drawn after %.1f ms\n", mapped_ms, drawn_ms);
-  XSetInputFocus(x, window, RevertToParent, CurrentTime);
-  XSync(x, False);
-  std::this_thread::sleep_for(std::chrono::seconds(1));
-
-  std::printf("idle in the main menu (text cursor blinking): %.2f%% of one core over %d s\n",
-              IdleCpuPercent(pid, seconds), seconds);
-
-  // Key to screen: HELP writes the help list from text row 4 on, SPACE
-  // clears it; at random moments within the frame.
-  std::vector<double> latencies;
-  std::mt19937 random(1);
-  std::uniform_int_distribution<int> pause_ms(60, 140);
-  for (int i = 0; i < 30; ++i) {
-    for (const bool help : {true, false}) {
-      const Clock::time_point sent = Clock::now();
-      Tap(x, help ? XK_End : XK_space);
-      const double ms = WaitForBox(x, window, help, sent);
-      if (ms >= 0) latencies.push_back(ms);
-      std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms(random)));
-    }
+  if (session.window != 0) {
+    XSetInputFocus(x, session.window, RevertToParent, CurrentTime);
+    XSync(x, False);
   }
-  std::sort(latencies.begin(), latencies.end());
-  double sum = 0;
-  for (double ms : latencies) sum += ms;
-  if (!latencies.empty()) {
-    std::printf(
-        "key to screen over %zu presses: mean %.1f ms, median %.1f ms, 95th percentile %.1f ms, max %.1f ms"
-        " (a frame is 17.7 ms)\n",
-        latencies.size(), sum / static_cast<double>(latencies.size()), latencies[latencies.size() / 2],
-        latencies[latencies.size() * 95 / 100], latencies.back());
-  }
+  return session;
+}
 
-  Tap(x, XK_e);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  std::printf("idle in the editor (grid cursor blinking): %.2f%% of one core over %d s\n", IdleCpuPercent(pid, seconds),
-              seconds);
-  std::printf("resident memory: now%s, peak%s\n", StatusLine(pid, "VmRSS").c_str(), StatusLine(pid, "VmHWM").c_str());
-
+int Close(Display* x, const Session& session) {
   XEvent close{};
   close.xclient.type = ClientMessage;
-  close.xclient.window = window;
+  close.xclient.window = session.window;
   close.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
   close.xclient.format = 32;
   close.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
-  XSendEvent(x, window, False, NoEventMask, &close);
+  XSendEvent(x, session.window, False, NoEventMask, &close);
   XFlush(x);
   int status = 0;
-  waitpid(pid, &status, 0);
-  std::printf("closing the window ended velkor with exit code %d\n", WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  waitpid(session.pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The menu's first help line (text row 4).
+constexpr Box kHelpBox{0, 3 * 16, 160, 16};
+// The x digit of the editor's cursor position (text row 22, column 56).
+constexpr Box kCursorXDigit{55 * 8, 21 * 16, 8, 16};
+
+void PrintLatency(const char* what, const Latency& l) {
+  std::printf("%-44s median %5.1f ms, p90 %5.1f ms, max %5.1f ms (%zu)\n", what, l.median, l.p90, l.max, l.count);
+}
+
+void PrintCost(const char* what, const Cost& c) {
+  std::printf("%-44s %5.2f%% of a core, %5.1f wakeups/s\n", what, c.cpu_percent, c.wakeups_per_second);
+}
+
+// The extra CPU of a beep: K in the menu asks for a file name with a bell,
+// and ESC refuses it with another. A second with both keys is compared with
+// a quiet second; the cost of drawing the prompt is in it too.
+double BeepCostMs(Display* x, pid_t pid) {
+  double extra = 0;
+  constexpr int kBeeps = 5;
+  for (int i = 0; i < kBeeps; ++i) {
+    const double quiet = CpuSeconds(pid);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const double idle = CpuSeconds(pid) - quiet;
+    const double before = CpuSeconds(pid);
+    Tap(x, XK_k);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Tap(x, XK_Escape);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    extra += CpuSeconds(pid) - before - idle;
+  }
+  return 1000.0 * extra / kBeeps / 2;
+}
+
+void ProbeVelkor(Display* x, const std::string& velkor, double seconds) {
+  const auto folder = std::filesystem::temp_directory_path() / ("velkor-probe-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  // SDL's dummy audio device plays in real time to nowhere, as a sound card
+  // would: the beeper is on.
+  const Session s =
+      Launch(x, {velkor, "--drive", "A=" + folder.string()}, folder.string(), {{"SDL_AUDIODRIVER", "dummy"}});
+  if (s.window == 0) {
+    std::printf("velkor: no window appeared\n");
+    kill(s.pid, SIGKILL);
+    return;
+  }
+  std::printf("velkor: window mapped %.1f ms after launch, first frame (title line) %.1f ms\n", s.mapped_ms,
+              s.drawn_ms);
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  PrintCost("velkor: idle in the menu, audio on:", IdleCost(s.pid, seconds));
+  PrintLatency("velkor: key to screen, HELP in the menu:", LightAndClear(x, s.window, XK_End, XK_space, kHelpBox));
+  const double beep_ms = BeepCostMs(x, s.pid);
+  std::printf("%-44s %5.2f ms of CPU, %5.2f%% of a core over its 100 ms\n",
+              "velkor: one beep (K, ESC: two a round):", beep_ms, beep_ms / 100.0 * 100.0);
+
+  Tap(x, XK_e);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  PrintCost("velkor: idle in the editor, audio on:", IdleCost(s.pid, seconds));
+  PrintLatency("velkor: key to screen, cursor step in editor:",
+               ChangeBackAndForth(x, s.window, XK_KP_Right, XK_KP_Left, kCursorXDigit));
+
+  // A few dots in slot 1, data of all twelve slots, then the test animation
+  // of slots 1 and 2 at its first speed.
+  for (const KeySym key : {XK_KP_Begin, XK_KP_Next, XK_KP_Begin, XK_KP_Next, XK_KP_Begin}) {
+    Tap(x, key);
+    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+  }
+  TapWith(x, XK_Control_L, XK_f);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  for (const KeySym key : {XK_t, XK_1, XK_2, XK_Return, XK_Return}) {
+    Tap(x, key);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  PrintCost("velkor: test animation (slots 1 and 2):", IdleCost(s.pid, seconds));
+  Tap(x, XK_Escape);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  std::printf("velkor: resident memory now%s, peak%s\n", StatusLine(s.pid, "VmRSS").c_str(),
+              StatusLine(s.pid, "VmHWM").c_str());
+  std::printf("velkor: closing the window ended it with exit code %d\n", Close(x, s));
+  std::filesystem::remove_all(folder);
+}
+
+void ProbeReference(Display* x, const std::string& reference, double seconds) {
+  const Session s = Launch(x, {reference}, "", {});
+  if (s.window == 0) {
+    std::printf("bare SDL2 window: no window appeared\n");
+    kill(s.pid, SIGKILL);
+    return;
+  }
+  std::printf("bare SDL2 window: mapped %.1f ms after launch, first frame %.1f ms\n", s.mapped_ms, s.drawn_ms);
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  PrintCost("bare SDL2 window: idle, cursor blinking:", IdleCost(s.pid, seconds));
+  PrintLatency("bare SDL2 window: key to screen:", LightAndClear(x, s.window, XK_End, XK_space, kHelpBox));
+  std::printf("bare SDL2 window: resident memory now%s, peak%s\n", StatusLine(s.pid, "VmRSS").c_str(),
+              StatusLine(s.pid, "VmHWM").c_str());
+  Close(x, s);
+}
+
+int Probe(const std::string& velkor, const std::string& reference, double seconds) {
+  pid_t xvfb = 0;
+  Display* x = nullptr;
+  // Servers started at the same moment by others may race for a display
+  // number; one that lost exits, and the next try takes another.
+  for (int attempt = 0; attempt < 5 && x == nullptr; ++attempt) {
+    const std::string display = StartXvfb(&xvfb);
+    x = display.empty() ? nullptr : XOpenDisplay(display.c_str());
+    if (x == nullptr) {
+      kill(xvfb, SIGTERM);
+      waitpid(xvfb, nullptr, 0);
+    }
+  }
+  if (x == nullptr) {
+    std::fprintf(stderr, "window_probe: cannot start Xvfb\n");
+    return 1;
+  }
+  XSelectInput(x, DefaultRootWindow(x), SubstructureNotifyMask);
+  XSync(x, False);
+  if (!reference.empty()) ProbeReference(x, reference, seconds);
+  ProbeVelkor(x, velkor, seconds);
   XCloseDisplay(x);
   kill(xvfb, SIGTERM);
   waitpid(xvfb, nullptr, 0);
-  std::filesystem::remove_all(folder);
   return 0;
 }
 
@@ -246,12 +442,13 @@ int Probe(const std::string& velkor, int seconds) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: window_probe PATH/TO/velkor [SECONDS]\n");
+    std::fprintf(stderr, "usage: window_probe PATH/TO/velkor [SECONDS [PATH/TO/bare_window]]\n");
     return 2;
   }
 #if VELKOR_PROBE_X11
   setvbuf(stdout, nullptr, _IOLBF, 0);
-  return Probe(std::filesystem::absolute(argv[1]).string(), argc > 2 ? std::atoi(argv[2]) : 10);
+  const std::string reference = argc > 3 ? std::filesystem::absolute(argv[3]).string() : "";
+  return Probe(std::filesystem::absolute(argv[1]).string(), reference, argc > 2 ? std::atof(argv[2]) : 10);
 #else
   std::fprintf(stderr, "window_probe: built without X11 and XTest\n");
   return 1;

@@ -9,7 +9,7 @@
 #include "host/script_runner.h"
 #include "host/subcommands.h"
 #if VELKOR_WINDOW
-#include "host/sdl/window.h"
+#include "window_plugin.h"
 #endif
 
 namespace {
@@ -53,7 +53,9 @@ int RunEditor(EditorOptions& options) {
 
 #if VELKOR_WINDOW
   if (options.keys) {
-    std::cout << host::KeyTableText();
+    const auto table = window_plugin::KeyTableText();
+    if (!table) return 1;
+    std::cout << *table;
     return 0;
   }
 #endif
@@ -70,7 +72,7 @@ int RunEditor(EditorOptions& options) {
   window.fullscreen = options.fullscreen;
   window.mute = options.mute;
   window.drives = script.drives;
-  return host::RunWindow(window);
+  return window_plugin::RunWindow(window);
 #else
   std::fprintf(stderr, "velkor: this build has no window; use --script FILE\n");
   return 1;

@@ -1,11 +1,11 @@
 // Cursor movement, painting and slot switching.
 #include "editor/cursor.h"
 
-#include "editor/frame_tick.h"
-#include "editor/geometry.h"
-#include "editor/held_keys.h"
-#include "editor/panel.h"
-#include "patterns/grid.h"
+#include "core/frame_tick.h"
+#include "core/geometry.h"
+#include "core/grid.h"
+#include "core/held_keys.h"
+#include "core/panel.h"
 
 namespace velkor {
 

@@ -3,7 +3,7 @@
 // slot switch with the KANA lock.
 #pragma once
 
-#include "shell/program.h"
+#include "core/program.h"
 
 namespace velkor {
 

@@ -1,7 +1,7 @@
 // The editor: entered by the main menu's E, returns on ESC.
 #pragma once
 
-#include "shell/program.h"
+#include "core/program.h"
 
 namespace velkor {
 

@@ -3,15 +3,16 @@
 // the held CTRL, GRPH and HOME/CLR keys from the key-group state.
 #include <array>
 
+#include "core/frame_tick.h"
+#include "core/geometry.h"
+#include "core/held_keys.h"
+#include "core/message_area.h"
+#include "core/palette.h"
+#include "core/panel.h"
 #include "editor/cursor.h"
-#include "editor/frame_tick.h"
-#include "editor/geometry.h"
-#include "editor/held_keys.h"
-#include "editor/panel.h"
 #include "editor/private/editor_loop.h"
 #include "patterns/blocks.h"
 #include "patterns/pattern_data.h"
-#include "shell/shell.h"
 #include "tools/tools.h"
 
 namespace velkor {

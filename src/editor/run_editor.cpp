@@ -1,12 +1,12 @@
 // Entry into the editor and the exit from it: the frame tick on the
 // vertical-sync interrupt, the editor screen in its order, and on ESC the
 // way back to the main menu with the slot pictures and masks kept.
+#include "core/frame_tick.h"
+#include "core/grid.h"
+#include "core/message_area.h"
+#include "core/panel.h"
 #include "editor/editor.h"
-#include "editor/frame_tick.h"
-#include "editor/panel.h"
 #include "editor/private/editor_loop.h"
-#include "patterns/grid.h"
-#include "shell/shell.h"
 
 namespace velkor {
 

@@ -1,7 +1,7 @@
 // The floppy presence check that guards save, load, the listing and kill,
 // and the drive keys A to D of the main menu.
+#include "core/message_area.h"
 #include "private/file_internal.h"
-#include "shell/shell.h"
 
 namespace velkor {
 

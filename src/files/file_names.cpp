@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/message_area.h"
 #include "private/file_internal.h"
-#include "shell/shell.h"
 
 namespace velkor {
 

@@ -2,8 +2,8 @@
 // and the current file name survives whatever happens.
 #include <algorithm>
 
+#include "core/message_area.h"
 #include "private/file_internal.h"
-#include "shell/shell.h"
 
 namespace velkor {
 

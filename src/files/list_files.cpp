@@ -2,8 +2,8 @@
 // directory with its size, two to a row, then the drive's free space.
 #include <algorithm>
 
+#include "core/message_area.h"
 #include "private/file_internal.h"
-#include "shell/shell.h"
 
 namespace velkor {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "core/message_area.h"
 #include "private/file_internal.h"
-#include "shell/shell.h"
 
 namespace velkor {
 

@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "editor/geometry.h"
+#include "core/geometry.h"
+#include "core/message_area.h"
 #include "private/file_internal.h"
-#include "shell/shell.h"
 
 namespace velkor {
 

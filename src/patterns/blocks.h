@@ -11,7 +11,7 @@
 #include <array>
 #include <cstdint>
 
-#include "shell/program.h"
+#include "core/program.h"
 
 namespace velkor {
 

@@ -2,10 +2,10 @@
 // right, in the MarkerSlot's SlotMask and every plane of its SlotPreview.
 #include <utility>
 
-#include "editor/frame_tick.h"
-#include "editor/panel.h"
+#include "core/frame_tick.h"
+#include "core/grid.h"
+#include "core/panel.h"
 #include "patterns/blocks.h"
-#include "patterns/grid.h"
 #include "patterns/private/slot_rows.h"
 
 namespace velkor {

@@ -1,8 +1,8 @@
 // M copies the marked block into the current slot at the cursor; F fills it
 // with the drawing colour. Both ask "Sure(Y/else)=" first.
-#include "editor/panel.h"
+#include "core/grid.h"
+#include "core/panel.h"
 #include "patterns/blocks.h"
-#include "patterns/grid.h"
 #include "patterns/private/slot_rows.h"
 
 namespace velkor {

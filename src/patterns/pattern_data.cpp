@@ -3,10 +3,10 @@
 // 0 .. SlotHeight - 1, bytes 0 .. SlotWidthBytes - 1).
 #include "patterns/pattern_data.h"
 
-#include "editor/frame_tick.h"
-#include "editor/panel.h"
-#include "patterns/grid.h"
-#include "tools/tools.h"
+#include "core/frame_tick.h"
+#include "core/grid.h"
+#include "core/palette.h"
+#include "core/panel.h"
 
 namespace velkor {
 namespace {

@@ -6,9 +6,9 @@
 #include <array>
 #include <cstdint>
 
-#include "editor/geometry.h"
+#include "core/geometry.h"
+#include "core/program.h"
 #include "patterns/pattern_layout.h"
-#include "shell/program.h"
 
 namespace velkor {
 

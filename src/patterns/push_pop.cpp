@@ -3,10 +3,10 @@
 // packed with the size in force at the time of each copy.
 #include <algorithm>
 
-#include "editor/frame_tick.h"
-#include "editor/panel.h"
+#include "core/frame_tick.h"
+#include "core/grid.h"
+#include "core/panel.h"
 #include "patterns/blocks.h"
-#include "patterns/grid.h"
 #include "patterns/private/slot_rows.h"
 
 namespace velkor {

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstring>
 
+#include "core/message_area.h"
 #include "editor/editor.h"
 #include "files/files.h"
 #include "platform/sjis.h"

@@ -5,9 +5,9 @@
 // redraws the editor screen. Neither converts data already made.
 #include <cstdint>
 
-#include "editor/frame_tick.h"
-#include "editor/panel.h"
-#include "patterns/grid.h"
+#include "core/frame_tick.h"
+#include "core/grid.h"
+#include "core/panel.h"
 #include "tools/private/tool_keys.h"
 #include "tools/tools.h"
 

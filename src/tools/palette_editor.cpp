@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "editor/frame_tick.h"
-#include "editor/geometry.h"
-#include "editor/panel.h"
-#include "patterns/grid.h"
+#include "core/frame_tick.h"
+#include "core/geometry.h"
+#include "core/grid.h"
+#include "core/panel.h"
 #include "patterns/pattern_data.h"
 #include "tools/private/tool_keys.h"
 #include "tools/tools.h"

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/frame_tick.h"
-#include "editor_fixture.h"
-#include "patterns/grid.h"
+#include "core/editor_fixture.h"
+#include "core/frame_tick.h"
+#include "core/grid.h"
 
 namespace {
 

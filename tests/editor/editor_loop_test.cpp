@@ -5,8 +5,8 @@
 
 #include <utility>
 
+#include "core/editor_fixture.h"
 #include "editor/editor.h"
-#include "editor_fixture.h"
 #include "platform/key_names.h"
 
 namespace {

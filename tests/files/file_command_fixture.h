@@ -9,13 +9,13 @@
 #include <sstream>
 #include <string>
 
+#include "core/message_area.h"
 #include "files/files.h"
 #include "host/text_dump.h"
 #include "platform/dos_test_folder.h"
 #include "platform/key_names.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
-#include "shell/shell.h"
 
 namespace velkor_test {
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "editor/frame_tick.h"
+#include "core/frame_tick.h"
 #include "pattern_fixture.h"
 #include "patterns/blocks.h"
 #include "patterns/pattern_data.h"

@@ -8,9 +8,9 @@
 #include <random>
 #include <vector>
 
-#include "editor/geometry.h"
+#include "core/geometry.h"
+#include "core/program.h"
 #include "platform/machine.h"
-#include "shell/program.h"
 
 namespace velkor_test {
 

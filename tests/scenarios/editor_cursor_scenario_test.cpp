@@ -13,7 +13,7 @@
 #include <set>
 #include <string>
 
-#include "editor/screen_layout.h"
+#include "core/screen_layout.h"
 #include "support/scenario.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/geometry.h"
-#include "editor/screen_layout.h"
+#include "core/geometry.h"
+#include "core/screen_layout.h"
 #include "support/scenario.h"
 
 namespace {

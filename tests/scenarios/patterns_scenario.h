@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/geometry.h"
+#include "core/geometry.h"
 #include "support/scenario.h"
 
 namespace velkor_test {

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "editor/geometry.h"
-#include "editor/panel.h"
-#include "patterns/grid.h"
+#include "core/geometry.h"
+#include "core/grid.h"
+#include "core/panel.h"
 #include "platform/text_screen.h"
 #include "tools/tool_fixture.h"
 #include "tools/tools.h"

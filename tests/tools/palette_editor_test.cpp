@@ -2,7 +2,7 @@
 // change over all slots, and the silent ends on wrong keys.
 #include <gtest/gtest.h>
 
-#include "editor/geometry.h"
+#include "core/geometry.h"
 #include "tools/tool_fixture.h"
 #include "tools/tools.h"
 

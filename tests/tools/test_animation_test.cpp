@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/geometry.h"
+#include "core/geometry.h"
 #include "tools/tool_fixture.h"
 #include "tools/tools.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <sstream>
 
-#include "editor/frame_tick.h"
-#include "editor/geometry.h"
+#include "core/frame_tick.h"
+#include "core/geometry.h"
 #include "host/text_dump.h"
 
 namespace velkor_test {

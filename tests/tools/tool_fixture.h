@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/program.h"
 #include "host/script.h"
 #include "platform/machine.h"
-#include "shell/program.h"
 
 namespace velkor_test {
 

@@ -1,6 +1,7 @@
 // The beeper on SDL's dummy audio device, which plays in real time to
-// nowhere: a beep starts the device without waiting, and the device is
-// paused again once the tone has played out.
+// nowhere: no device is open while it is silent, a beep opens one without
+// waiting for it, and the device is closed again once the tone has played
+// out; a beep meanwhile keeps it open.
 #include "host/sdl/audio.h"
 
 #include <SDL.h>
@@ -8,32 +9,71 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 namespace {
 
-TEST(BeeperAudioTest, PlaysABeepAndPausesWhenItIsOver) {
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
+// Whether the condition holds within the time; looked at every 5 ms.
+bool Within(milliseconds limit, const std::function<bool()>& condition) {
+  const auto end = steady_clock::now() + limit;
+  while (steady_clock::now() < end) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(milliseconds(5));
+  }
+  return condition();
+}
+
+class BeeperAudioTest : public ::testing::Test {
+ protected:
+  void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+  void TearDown() override { unsetenv("SDL_AUDIODRIVER"); }
+};
+
+TEST_F(BeeperAudioTest, DeviceIsOpenOnlyWhileABeepPlays) {
   host::BeeperAudio audio;
   std::string error;
   if (!audio.Open(&error)) GTEST_SKIP() << "no dummy audio device: " << error;
-  EXPECT_FALSE(audio.playing());
+  EXPECT_FALSE(audio.device_open()) << "a silent beeper keeps no device";
 
-  const auto start = std::chrono::steady_clock::now();
-  audio.Beep();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50)) << "a beep never blocks";
-  EXPECT_TRUE(audio.playing());
-  audio.PauseWhenSilent();
-  EXPECT_TRUE(audio.playing()) << "the tone is still sounding";
-
-  bool paused = false;
-  for (int i = 0; i < 100 && !paused; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    audio.PauseWhenSilent();
-    paused = !audio.playing();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    const auto start = steady_clock::now();
+    audio.Beep();
+    EXPECT_LT(steady_clock::now() - start, milliseconds(20)) << "a beep never waits for the device";
+    EXPECT_TRUE(Within(milliseconds(1000), [&] { return audio.device_open(); }));
+    // The tone lasts 100 ms and the play-out follows it.
+    EXPECT_TRUE(Within(milliseconds(1000), [&] { return !audio.device_open(); }));
+    EXPECT_GE(steady_clock::now() - start, milliseconds(host::BeepTone::kDurationMs + host::BeeperAudio::kPlayOutMs));
   }
-  EXPECT_TRUE(paused) << "the device is paused within two seconds of the beep";
-  unsetenv("SDL_AUDIODRIVER");
+}
+
+TEST_F(BeeperAudioTest, BeepsInARowKeepTheDeviceOpen) {
+  host::BeeperAudio audio;
+  std::string error;
+  if (!audio.Open(&error)) GTEST_SKIP() << "no dummy audio device: " << error;
+  audio.Beep();
+  ASSERT_TRUE(Within(milliseconds(1000), [&] { return audio.device_open(); }));
+  // Beeps every 100 ms for half a second: the device never closes between.
+  for (int i = 0; i < 5; ++i) {
+    std::this_thread::sleep_for(milliseconds(100));
+    EXPECT_TRUE(audio.device_open()) << "beep " << i;
+    audio.Beep();
+  }
+  EXPECT_TRUE(Within(milliseconds(1000), [&] { return !audio.device_open(); }));
+}
+
+TEST_F(BeeperAudioTest, EndsCleanlyWhileABeepPlays) {
+  auto audio = std::make_unique<host::BeeperAudio>();
+  std::string error;
+  if (!audio->Open(&error)) GTEST_SKIP() << "no dummy audio device: " << error;
+  audio->Beep();
+  const auto start = steady_clock::now();
+  audio.reset();
+  EXPECT_LT(steady_clock::now() - start, milliseconds(500));
 }
 
 }  // namespace

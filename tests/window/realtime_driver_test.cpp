@@ -140,6 +140,22 @@ TEST_F(RealTimeDriverTest, KeyStatePollsMoveTimeByTheirOwnStepAndLookAtInputEver
   EXPECT_EQ(port.idles, 0) << "a poll is no moment to present";
 }
 
+TEST_F(RealTimeDriverTest, PollAboutToSleepLongerThanAMillisecondIsAMomentToPresent) {
+  // Just after a retrace the next one is most of a frame away: the read
+  // sleeps until it, and the host may show what the program drew before.
+  port.wall = pc98::kRetraceTicks + 1;
+  machine.AdvanceTo(port.wall);
+  EXPECT_EQ(machine.In(0xA0) & 0x20, 0);
+  EXPECT_EQ(machine.now(), kTicksPerFrame);
+  EXPECT_EQ(port.idles, 1);
+  // Within a millisecond of the edge, the poll sleeps without presenting.
+  port.wall = 2 * kTicksPerFrame - pc98::TicksFromMilliseconds(1) / 2;
+  machine.AdvanceTo(port.wall);
+  machine.In(0xA0);
+  EXPECT_EQ(machine.now(), 2 * kTicksPerFrame);
+  EXPECT_EQ(port.idles, 1);
+}
+
 TEST_F(RealTimeDriverTest, FramesHappenAsTheWallClockPassesThem) {
   int frames = 0;
   machine.Out(0x02, 0xFB);  // unmask the vertical sync

@@ -2,7 +2,7 @@
 // (key_loop.cpp).
 #pragma once
 
-#include "shell/program.h"
+#include "core/program.h"
 
 namespace velkor {
 

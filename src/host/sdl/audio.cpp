@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
 #include <span>
 
@@ -10,50 +11,100 @@
 namespace host {
 
 BeeperAudio::~BeeperAudio() {
-  if (device_ != 0) SDL_CloseAudioDevice(device_);
+  if (worker_.joinable()) {
+    {
+      const std::lock_guard lock(mutex_);
+      quit_ = true;
+    }
+    wake_.notify_one();
+    worker_.join();
+  }
   if (SDL_WasInit(SDL_INIT_AUDIO) != 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool BeeperAudio::Open(std::string* error) {
-  const QuietStderr quiet;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    *error = SDL_GetError();
-    return false;
-  }
+SDL_AudioDeviceID BeeperAudio::OpenDevice(SDL_AudioSpec* have) {
   SDL_AudioSpec want{};
-  want.freq = 48000;
+  want.freq = format_.freq != 0 ? format_.freq : 48000;
   want.format = AUDIO_S16SYS;
   want.channels = 1;
   want.samples = 512;  // about 11 ms: a beep starts without a noticeable delay
   want.callback = &BeeperAudio::Callback;
   want.userdata = this;
+  const QuietStderr quiet;
+  // The tone is generated at whatever rate the device runs; once found, the
+  // rate stays (SDL converts should the device change).
+  const int changes = format_.freq != 0 ? 0 : SDL_AUDIO_ALLOW_FREQUENCY_CHANGE;
+  return SDL_OpenAudioDevice(nullptr, 0, &want, have, changes);
+}
+
+bool BeeperAudio::Open(std::string* error) {
+  {
+    const QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      *error = SDL_GetError();
+      return false;
+    }
+  }
   SDL_AudioSpec have{};
-  // The tone is generated at whatever rate the device runs.
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  if (device_ == 0) {
+  const SDL_AudioDeviceID device = OpenDevice(&have);
+  if (device == 0) {
     *error = SDL_GetError();
     return false;
   }
+  SDL_CloseAudioDevice(device);
+  format_ = have;
   tone_ = std::make_unique<BeepTone>(have.freq);
+  worker_ = std::thread([this] { Run(); });
   return true;
 }
 
 void BeeperAudio::Beep() {
-  if (device_ == 0) return;
+  if (!tone_) return;
   tone_->Start();
-  last_beep_ms_ = SDL_GetTicks64();
-  if (!playing_) {
-    SDL_PauseAudioDevice(device_, 0);
-    playing_ = true;
+  {
+    const std::lock_guard lock(mutex_);
+    beep_pending_ = true;
+  }
+  wake_.notify_one();
+}
+
+bool BeeperAudio::device_open() const {
+  const std::lock_guard lock(mutex_);
+  return device_ != 0;
+}
+
+void BeeperAudio::Run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return beep_pending_ || quit_; });
+    if (quit_) return;
+    beep_pending_ = false;
+    lock.unlock();
+    SDL_AudioSpec have{};
+    const SDL_AudioDeviceID device = OpenDevice(&have);
+    if (device != 0) SDL_PauseAudioDevice(device, 0);
+    lock.lock();
+    device_ = device;
+    if (device == 0) continue;  // the device went away: this beep is mute
+    PlayUntilSilent(lock);
+    device_ = 0;
+    lock.unlock();
+    SDL_CloseAudioDevice(device);
+    lock.lock();
   }
 }
 
-void BeeperAudio::PauseWhenSilent() {
-  // Samples handed over just before the tone ended still have to play out.
-  constexpr Uint64 kPlayOutMs = 300;
-  if (!playing_ || tone_->sounding() || SDL_GetTicks64() - last_beep_ms_ < kPlayOutMs) return;
-  SDL_PauseAudioDevice(device_, 1);
-  playing_ = false;
+void BeeperAudio::PlayUntilSilent(std::unique_lock<std::mutex>& lock) {
+  constexpr auto kPlayOut = std::chrono::milliseconds(kPlayOutMs);
+  constexpr auto kToneCheck = std::chrono::milliseconds(BeepTone::kDurationMs / 4);
+  for (;;) {
+    beep_pending_ = false;
+    // While the tone sounds, look again now and then; once it is silent,
+    // wait out the play-out unless another beep comes.
+    while (tone_->sounding() && !quit_) wake_.wait_for(lock, kToneCheck);
+    if (quit_) return;
+    if (!wake_.wait_for(lock, kPlayOut, [this] { return beep_pending_ || quit_; }) || quit_) return;
+  }
 }
 
 void BeeperAudio::Callback(void* self, Uint8* stream, int length) {

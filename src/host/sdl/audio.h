@@ -1,11 +1,17 @@
-// The beeper on SDL audio: a device that plays the beep tone, paused while
-// it is silent so that an idle window costs no audio work.
+// The beeper on SDL audio. The device is open only while a beep plays: SDL's
+// audio thread wakes about a hundred times a second even when paused, so a
+// silent window keeps no device. Opening and closing happen on a thread of
+// the beeper's own, so a beep never waits for the sound system; the tone is
+// started before the device opens, so its first samples are the first played.
 #pragma once
 
 #include <SDL_audio.h>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "host/sdl/beep_tone.h"
 
@@ -13,27 +19,38 @@ namespace host {
 
 class BeeperAudio {
  public:
+  // How long the device stays open after the tone ends: samples handed over
+  // just before the end still have to play out.
+  static constexpr int kPlayOutMs = 150;
+
   BeeperAudio() = default;
   ~BeeperAudio();
   BeeperAudio(const BeeperAudio&) = delete;
   BeeperAudio& operator=(const BeeperAudio&) = delete;
 
-  // Opens the default output device; false with a reason when there is none
-  // (the beeper then stays mute).
+  // Finds the default output device and its format (opening it once); false
+  // with a reason when there is none (the beeper then stays mute).
   bool Open(std::string* error);
   // A BEL: starts the tone or makes it last 100 ms from now. Never blocks.
   void Beep();
-  // Pauses the device once the tone is over; called from the waits.
-  void PauseWhenSilent();
-  bool playing() const { return playing_; }
+  // Whether the device is open now (for tests).
+  bool device_open() const;
 
  private:
   static void Callback(void* self, Uint8* stream, int length);
+  SDL_AudioDeviceID OpenDevice(SDL_AudioSpec* have);
+  void Run();
+  // Keeps the device open while the tone sounds and beeps keep coming.
+  void PlayUntilSilent(std::unique_lock<std::mutex>& lock);
 
-  SDL_AudioDeviceID device_ = 0;
+  SDL_AudioSpec format_{};  // what the device plays, as found by Open
   std::unique_ptr<BeepTone> tone_;
-  bool playing_ = false;
-  Uint64 last_beep_ms_ = 0;
+  std::thread worker_;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  bool beep_pending_ = false;
+  bool quit_ = false;
+  SDL_AudioDeviceID device_ = 0;
 };
 
 }  // namespace host

@@ -24,7 +24,10 @@ void RealTimeDriver::Wait(pc98::Machine& machine, pc98::Ticks until, pc98::WaitR
       if (port_.PumpInput(machine)) return;
     }
     if (machine.now() >= until) return;
-    if (reason != pc98::WaitReason::kPoll) port_.Idle(machine);
+    // A poll with a long way to go (to the retrace, say) is as good a moment
+    // as a wait for a key: the answer to a key is shown now, not at the
+    // next frame. Polls of the key state, a line apart, are not.
+    if (reason != pc98::WaitReason::kPoll || until - machine.now() > kPresentBeforeSleepTicks) port_.Idle(machine);
     slept = port_.Sleep(until - std::min(until, wall));
   }
 }

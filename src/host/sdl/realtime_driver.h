@@ -44,6 +44,9 @@ class RealTimeDriver : public pc98::Driver {
   // this much before the driver sleeps, so that a polling loop wakes the
   // host about once a millisecond instead of once a poll.
   static constexpr pc98::Ticks kPollSlackTicks = pc98::TicksFromMilliseconds(1);
+  // A polling wait with more than this still to go when it sleeps gives
+  // the host its moment to present first.
+  static constexpr pc98::Ticks kPresentBeforeSleepTicks = pc98::TicksFromMilliseconds(1);
   // Host input that no sleep watched for is looked at this often.
   static constexpr pc98::Ticks kPumpIntervalTicks = pc98::TicksFromMilliseconds(1);
 

@@ -60,7 +60,6 @@ bool SdlHost::PumpInput(pc98::Machine& machine) {
     title_reset_at_.reset();
     x_traffic_ = true;
   }
-  if (audio_ != nullptr) audio_->PauseWhenSilent();
   if (keys) input_since_check_ = true;
   return keys;
 }
@@ -129,9 +128,7 @@ SleepResult SdlHost::Sleep(pc98::Ticks ticks) {
   return SleepResult::kUnwatched;
 }
 
-bool SdlHost::HousekeepingDue() const {
-  return (title_reset_at_ && WallTicks() >= *title_reset_at_) || (audio_ != nullptr && audio_->playing());
-}
+bool SdlHost::HousekeepingDue() const { return title_reset_at_ && WallTicks() >= *title_reset_at_; }
 
 void SdlHost::Idle(pc98::Machine& machine) {
   if (input_since_check_) PresentIfChanged(machine);

@@ -56,8 +56,8 @@ class SdlHost : public HostPort, public pc98::MachineObserver {
   void ToggleFullscreen();
   void TakeScreenshot(const pc98::Machine& machine);
   void ShowTitle(const std::string& text);
-  // The title message is over, or the beeper may have fallen silent: work
-  // that the event pump does, due even when no event comes.
+  // The title message is over: work that the event pump does, due even
+  // when no event comes.
   bool HousekeepingDue() const;
 
   SDL_Window* window_;

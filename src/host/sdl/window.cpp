@@ -7,13 +7,13 @@
 #include <memory>
 #include <string_view>
 
+#include "core/program.h"
 #include "host/sdl/audio.h"
 #include "host/sdl/key_map.h"
 #include "host/sdl/quiet_stderr.h"
 #include "host/sdl/realtime_driver.h"
 #include "host/sdl/sdl_host.h"
 #include "platform/machine.h"
-#include "shell/program.h"
 #include "shell/shell.h"
 
 namespace host {
@@ -77,13 +77,18 @@ class SdlSession {
     return true;
   }
 
+  // The beeper, not yet open: Open comes after the first frame, which need
+  // not wait for the sound system.
+  void CreateAudio() { audio_ = std::make_unique<BeeperAudio>(); }
   // A missing audio device only mutes the beeper.
   void OpenAudio() {
-    audio_ = std::make_unique<BeeperAudio>();
+    if (!audio_) return;
+    // Devices come and go without the program's notice.
+    SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
+    SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
     std::string error;
     if (!audio_->Open(&error)) {
       std::fprintf(stderr, "velkor: no audio device (%s); the beeper is mute\n", error.c_str());
-      audio_.reset();
     }
   }
 
@@ -100,7 +105,7 @@ class SdlSession {
 int RunWindow(const WindowOptions& options) {
   SdlSession sdl;
   if (!sdl.OpenWindow(options)) return 1;
-  if (!options.mute) sdl.OpenAudio();
+  if (!options.mute) sdl.CreateAudio();
 
   SdlHost sdl_host(sdl.window(), sdl.audio());
   RealTimeDriver driver(sdl_host);
@@ -109,6 +114,7 @@ int RunWindow(const WindowOptions& options) {
   machine->drives() = options.drives;
   sdl_host.Attach(*machine);
   sdl_host.ShowFirst(*machine);
+  sdl.OpenAudio();
 
   auto program = std::make_unique<velkor::Program>(*machine);
   try {

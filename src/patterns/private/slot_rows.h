@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "editor/geometry.h"
-#include "shell/program.h"
+#include "core/geometry.h"
+#include "core/program.h"
 
 namespace velkor {
 

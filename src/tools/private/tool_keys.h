@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "editor/held_keys.h"
-#include "shell/program.h"
+#include "core/held_keys.h"
+#include "core/program.h"
 
 namespace velkor::tools {
 

@@ -2,12 +2,12 @@
 // that main creates once and hands by reference to the subsystems.
 #pragma once
 
-#include "editor/editor_state.h"
-#include "files/file_state.h"
-#include "patterns/pattern_state.h"
+#include "core/editor_state.h"
+#include "core/file_state.h"
+#include "core/pattern_state.h"
+#include "core/shell_state.h"
+#include "core/tool_state.h"
 #include "platform/machine.h"
-#include "shell/shell_state.h"
-#include "tools/tool_state.h"
 
 namespace velkor {
 

@@ -2,7 +2,7 @@
 // cursor blink and the key-repeat pacing.
 #pragma once
 
-#include "shell/program.h"
+#include "core/program.h"
 
 namespace velkor {
 

@@ -2,8 +2,8 @@
 // redraw and the slot frame, checked dot by dot against the screen layout.
 #include <gtest/gtest.h>
 
+#include "core/grid.h"
 #include "editor_fixture.h"
-#include "patterns/grid.h"
 #include "screen_layout.h"
 
 namespace {

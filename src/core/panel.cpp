@@ -1,15 +1,15 @@
 // The status panel: its fixed text with the prompt box, the slot-size table,
 // the size, format, colour and position fields.
-#include "editor/panel.h"
+#include "core/panel.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
 
-#include "editor/geometry.h"
+#include "core/geometry.h"
+#include "core/message_area.h"
 #include "platform/sjis.h"
-#include "shell/shell.h"
 
 namespace velkor {
 

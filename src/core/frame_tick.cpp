@@ -4,9 +4,9 @@
 // FrameTick runs at frame boundaries with interrupts disabled. The main
 // program shares the cursor image with it; BlinkStop tests, removes and stops
 // it with interrupts disabled so that no tick can slip in between.
-#include "editor/frame_tick.h"
+#include "core/frame_tick.h"
 
-#include "editor/geometry.h"
+#include "core/geometry.h"
 
 namespace velkor {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "editor/editor_state.h"
+#include "core/editor_state.h"
 
 namespace velkor {
 

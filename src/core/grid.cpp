@@ -2,12 +2,12 @@
 // the grid from the current slot's preview and mask, and the frame around the
 // current slot's preview. Everything is plain byte stores into the colour
 // planes (three, or four in 16-colour mode).
-#include "patterns/grid.h"
+#include "core/grid.h"
 
 #include <cstring>
 
-#include "editor/geometry.h"
-#include "editor/panel.h"
+#include "core/geometry.h"
+#include "core/panel.h"
 
 namespace velkor {
 

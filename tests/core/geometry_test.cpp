@@ -1,7 +1,7 @@
 // The address functions against the screen layout: where each slot's
 // preview lies, the mask's fixed 6-byte rows, grid cells, labels and the
 // size of a slot's made data.
-#include "editor/geometry.h"
+#include "core/geometry.h"
 
 #include <gtest/gtest.h>
 

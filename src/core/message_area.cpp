@@ -1,8 +1,6 @@
-#include "shell/shell.h"
+#include "core/message_area.h"
 
 #include <cstring>
-
-#include "files/files.h"
 
 namespace velkor {
 
@@ -11,9 +9,6 @@ namespace {
 constexpr int kMessageLineLimit = 22;
 constexpr int kPreviewAreaLastLine = 274;
 constexpr int kPreviewAreaFirstByte = 52;
-
-// The STOP key does nothing while the program runs.
-void IgnoreStop() {}
 
 }  // namespace
 
@@ -44,23 +39,6 @@ void ClearWorkPlanes(Program& program) {
       std::memset(plane + line * pc98::kBytesPerLine, 0, bytes);
     }
   }
-}
-
-[[noreturn]] void RunMenu(Program& program);
-
-void RunProgram(Program& program) {
-  pc98::Machine& machine = program.machine;
-  program.editor.ColourMode = kColourMode8;
-  program.editor.TransparentColour = 8;
-  machine.GraphicsDisplayOn();
-  machine.SetGraphicsMode(0xC0);
-  program.shell.SavedStopVector = machine.GetVector(pc98::kStopVector);
-  machine.SetVector(pc98::kStopVector, IgnoreStop);
-  program.shell.MessageLineCount = 0;
-  InitialiseDriveLetter(program, static_cast<char>('A' + machine.DefaultDrive()));
-  ClearWorkPlanes(program);
-  Print(program, "\x1b[>1h\x1b[2J\r\n\r\n");
-  RunMenu(program);
 }
 
 }  // namespace velkor

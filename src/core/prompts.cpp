@@ -2,9 +2,9 @@
 // the common ending of editor commands.
 #include <cstdio>
 
-#include "editor/frame_tick.h"
-#include "editor/panel.h"
-#include "shell/shell.h"
+#include "core/frame_tick.h"
+#include "core/message_area.h"
+#include "core/panel.h"
 
 namespace velkor {
 

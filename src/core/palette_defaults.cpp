@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "editor/frame_tick.h"
-#include "tools/tools.h"
+#include "core/frame_tick.h"
+#include "core/palette.h"
 
 namespace velkor {
 namespace {

@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/palette.h"
+#include "core/program.h"
 #include "platform/machine.h"
-#include "shell/program.h"
-#include "tools/tools.h"
 
 namespace {
 

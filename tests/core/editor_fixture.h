@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "editor/frame_tick.h"
+#include "core/frame_tick.h"
+#include "core/program.h"
 #include "platform/machine.h"
-#include "shell/program.h"
 
 namespace velkor_test {
 

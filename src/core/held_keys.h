@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "shell/program.h"
+#include "core/program.h"
 
 namespace velkor {
 

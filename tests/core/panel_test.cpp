@@ -1,15 +1,15 @@
 // The status panel's writers and the prompt box: number fields, the
 // slot-size table at other sizes, the format label, the colour indicator,
 // the prompts and the confirmation, and which of them beep.
-#include "editor/panel.h"
+#include "core/panel.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
+#include "core/grid.h"
 #include "editor_fixture.h"
 #include "host/text_dump.h"
-#include "patterns/grid.h"
 
 namespace {
 

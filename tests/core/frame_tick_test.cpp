@@ -1,6 +1,6 @@
 // The frame tick: the cursor image and its blink, FrameFlag, and the pacing
 // of RepeatWait by the retrace bit and the keypad keys held.
-#include "editor/frame_tick.h"
+#include "core/frame_tick.h"
 
 #include <gtest/gtest.h>
 
