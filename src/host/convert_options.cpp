@@ -4,7 +4,7 @@
 #include <charconv>
 #include <filesystem>
 
-#include "editor/geometry.h"
+#include "core/geometry.h"
 
 namespace host {
 namespace {

@@ -37,15 +37,27 @@ long ImpossibleBytes(const PatternLayout& layout, const std::uint8_t* data) {
 struct Candidate {
   PatternLayout layout;
   long impossible = 0;
+  bool evidence = false;  // a T format that fits data with colours in it
 };
 
-// Consistent data first, then the editor's start-up size, square slots,
-// heights in whole 8-dot rows, T1 before T0 before BRG.
+// Consistent data first; then T formats whose mask and colours fit together
+// (random bytes rarely do, while BRG fits anything); then the editor's
+// start-up size, square slots, heights in whole 8-dot rows, T1 before T0.
 auto Rank(const Candidate& c) {
   const PatternLayout& l = c.layout;
   const int format = l.transparency ? (l.t_polarity == 1 ? 0 : 1) : 2;
-  return std::make_tuple(c.impossible > 0, !(l.width_bytes == 4 && l.height == 32), l.WidthDots() != l.height,
-                         l.height % 8 != 0, std::abs(l.WidthDots() - l.height), format, l.height);
+  return std::make_tuple(c.impossible > 0, !c.evidence, !(l.width_bytes == 4 && l.height == 32),
+                         l.WidthDots() != l.height, l.height % 8 != 0, std::abs(l.WidthDots() - l.height), format,
+                         l.height);
+}
+
+bool HasColour(const PatternLayout& layout, const std::uint8_t* data) {
+  for (int slot = 1; slot <= velkor::kLayoutSlotCount; ++slot) {
+    const std::uint8_t* colours = data + layout.SlotOffset(slot) + (layout.transparency ? layout.PlaneBytes() : 0);
+    const int count = layout.colour_planes * layout.PlaneBytes();
+    if (std::any_of(colours, colours + count, [](std::uint8_t b) { return b != 0; })) return true;
+  }
+  return false;
 }
 
 std::vector<Candidate> Candidates(const std::string& bytes) {
@@ -60,7 +72,8 @@ std::vector<Candidate> Candidates(const std::string& bytes) {
         layout.transparency = format != 2;
         layout.t_polarity = format == 0 ? 0 : 1;
         if (static_cast<std::size_t>(layout.FileBytes()) != bytes.size()) continue;
-        candidates.push_back({layout, ImpossibleBytes(layout, data)});
+        const long impossible = ImpossibleBytes(layout, data);
+        candidates.push_back({layout, impossible, layout.transparency && impossible == 0 && HasColour(layout, data)});
       }
     }
   }
@@ -71,10 +84,10 @@ std::vector<Candidate> Candidates(const std::string& bytes) {
 
 std::string SlotText(const PatternLayout& layout, const std::uint8_t* data, int slot) {
   const std::uint8_t* base = data + layout.SlotOffset(slot);
-  if (std::all_of(base, base + layout.SlotBytes(), [](std::uint8_t b) { return b == 0; })) return "empty (never made)";
+  if (std::all_of(base, base + layout.SlotBytes(), [](std::uint8_t b) { return b == 0; })) return "empty";
   std::vector<std::uint8_t> dots(static_cast<std::size_t>(layout.WidthDots() * layout.height));
   velkor::DotsOfSlot(layout, base, dots);
-  if (std::all_of(dots.begin(), dots.end(), [](std::uint8_t dot) { return dot == 0; })) return "empty (colour 0)";
+  if (std::all_of(dots.begin(), dots.end(), [](std::uint8_t dot) { return dot == 0; })) return "empty";
   const long transparent = std::count(dots.begin(), dots.end(), layout.TransparentIndex());
   const long opaque = static_cast<long>(dots.size()) - transparent;
   std::string text = std::to_string(opaque) + " opaque dots";

@@ -27,7 +27,7 @@ host::LayoutOptions OptionsOf(const SizeFormat& c);
 std::string SizeText(const SizeFormat& c);
 
 // The file the editor saves after drawing strokes of several colours (and
-// transparent dots) into slots 1, 2, 7 and C at this size and format and
+// transparent dots) into slots 1, 2, 5 and C at this size and format and
 // making the data of all slots; cached per size and format.
 const std::string& EditorFile(const SizeFormat& c);
 
