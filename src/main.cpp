@@ -1,6 +1,7 @@
 // velkor: the sprite-pattern editor in a window, or headless from a key
 // script with --script, and the batch subcommands (export, import, info).
 #include <CLI/CLI.hpp>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 
@@ -95,6 +96,9 @@ int RunEditor(EditorOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A host file-size limit makes a write fail (EFBIG), which a save reports as
+  // a full disk, rather than end the program in the middle of it.
+  std::signal(SIGXFSZ, SIG_IGN);
   CLI::App app{"VELKOR: a sprite-pattern editor of the PC-9801, in a window or run from a key script"};
   app.set_version_flag("--version", "VELKOR ver.1.3");
   host::UseOneLineErrors(app);

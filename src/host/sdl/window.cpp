@@ -118,6 +118,7 @@ int RunWindow(const WindowOptions& options) {
 
   auto program = std::make_unique<velkor::Program>(*machine);
   ApplyColourSettings(options.colours, *program);
+  sdl_host.AttachProgram(*program);
   try {
     velkor::RunProgram(*program);
   } catch (const WindowClosed&) {
