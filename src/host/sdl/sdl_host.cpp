@@ -155,10 +155,13 @@ void SdlHost::PresentIfChanged(pc98::Machine& machine) {
   const std::uint64_t frame = machine.frame();
   if (presented_frame_ == frame) return;
   input_since_check_ = false;
-  if (!watch_.Changed(machine, frame)) return;
-  RenderScreen(machine, frame, picture_);
+  // Only the rows that may have changed are rendered; the rest of picture_
+  // is still the picture last shown.
+  const RowMask rows = watch_.ChangedRows(machine, frame);
+  if (rows == 0) return;
+  RenderRows(machine, frame, rows, picture_);
   watch_.Take(machine, frame);
-  presenter_.Show(picture_);
+  presenter_.Show(picture_, rows);
   x_traffic_ = true;
   presented_frame_ = frame;
 }
@@ -171,8 +174,7 @@ void SdlHost::ToggleFullscreen() {
 }
 
 void SdlHost::TakeScreenshot(const pc98::Machine& machine) {
-  // picture_ is free between frames: the presenter keeps what it shows.
-  Picture& shot = picture_;
+  Picture shot;
   RenderScreen(machine, machine.frame(), shot);
   std::error_code ec;
   const std::filesystem::path folder = std::filesystem::current_path(ec);

@@ -71,7 +71,7 @@ class SdlHost : public HostPort, public pc98::MachineObserver {
   const velkor::Program* program_ = nullptr;
   Presenter presenter_;
   ScreenWatch watch_;
-  Picture picture_;  // rendered into, then handed to the presenter
+  Picture picture_;  // the current picture, rendered row by row as it changes
   std::chrono::steady_clock::time_point start_;
   std::optional<std::uint64_t> presented_frame_;
   // Keys went down or up since the picture was last compared: the program
