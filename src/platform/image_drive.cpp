@@ -112,7 +112,12 @@ void ImageDrive::Reload() {
   }
 }
 
+void ImageDrive::StorePending() {
+  if (pending_ && image_ && volume_) Store();
+}
+
 void ImageDrive::Refresh() {
+  if (pending_) return;
   if (std::any_of(files_.begin(), files_.end(), [](const OpenFile& f) { return f.in_use; })) return;
   struct stat info {};
   if (::stat(path_.c_str(), &info) != 0) {
@@ -318,7 +323,9 @@ DosResult ImageDrive::Delete(const std::vector<std::string>& directory, const Fc
   if (!chain) return DosResult::Error(dos_error::kGeneralFailure);
   volume_->Shrink(*chain, 0);
   volume_->DeleteEntry(found->slot);
-  return Store() ? DosResult::Ok(0) : DosResult::Error(dos_error::kAccessDenied);
+  volume_->Flush();
+  pending_ = true;
+  return DosResult::Ok(0);
 }
 
 DosResult ImageDrive::Rename(const std::vector<std::string>& from_directory, const FcbName& from,
@@ -348,7 +355,9 @@ DosResult ImageDrive::Rename(const std::vector<std::string>& from_directory, con
     volume_->WriteEntry(*slot, entry);
     volume_->DeleteEntry(source->slot);
   }
-  return Store() ? DosResult::Ok(0) : DosResult::Error(dos_error::kAccessDenied);
+  volume_->Flush();
+  pending_ = true;
+  return DosResult::Ok(0);
 }
 
 // The whole image into a new file beside it, flushed, then renamed over
@@ -368,9 +377,11 @@ bool ImageDrive::Store() {
     if (!stored) ::unlink(temporary.c_str());
   }
   if (!stored) {
+    pending_ = false;
     Reload();
     return false;
   }
+  pending_ = false;
   identity_ = {info.st_dev, info.st_ino, info.st_size,
                std::int64_t{info.st_mtim.tv_sec} * 1000000000 + info.st_mtim.tv_nsec};
   const int folder_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -2,13 +2,16 @@
 // FAT file system inside: the DOS file services of a folder drive, on the
 // image's directories and clusters.
 //
-// The image is read whole into memory. Every change that DOS makes visible
-// (a write, a delete, a rename, the close of a created file) stores the
-// whole image again: into a new file beside it, flushed to the disk, then
-// renamed over the old one, so that the host file is at every instant
-// either the old image or the new one. A create alone changes nothing on
-// the host until the file's first write or its close; a save killed half
-// way therefore leaves the old file.
+// The image is read whole into memory. Changes are stored as a whole image:
+// into a new file beside it, flushed to the disk, then renamed over the old
+// one, so that the host file is at every instant either the old image or
+// the new one. A write stores at once (and so reports a host that cannot
+// take the image); a create alone is stored at the file's first write or
+// its close. Deletes and renames are stored with the next write, or when the
+// program next reads a key (StorePending), or when the drive goes away: so a
+// save that writes its data beside the old file, deletes the old one and
+// renames the new one into its place changes the host file twice, and a
+// kill at any moment leaves the old file or the new one under its name.
 //
 // Nothing is written to a write-protected image (the D88 mark, or a host
 // file its owner may not write) or to a damaged file system (fat_volume.h).
@@ -57,6 +60,9 @@ class ImageDrive {
 
   // Reads the image again when the host file changed and no file is open.
   void Refresh();
+  // Stores deletes and renames not yet on the host.
+  void StorePending();
+  ~ImageDrive() { StorePending(); }
   // There is an image in the drive (the host file is there and readable).
   bool HasDisk() const { return image_ != nullptr; }
 
@@ -116,6 +122,7 @@ class ImageDrive {
   std::string problem_;
   bool image_protected_ = false;
   bool write_protected_ = false;
+  bool pending_ = false;  // a delete or rename in memory only
   Identity identity_;
   std::vector<OpenFile> files_;
 };

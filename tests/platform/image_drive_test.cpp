@@ -178,6 +178,19 @@ TEST_F(ImageTest, TheHostFileChangesOnlyWhenDataIsWrittenAndStaysWholeBetween) {
   EXPECT_NE(ImageBytes(), with_old);
   EXPECT_FALSE(drive.machine.CloseFile(handle.value).failed);
   EXPECT_EQ(drive.Load("OLD.DAT"), "new");
+  // A delete and a rename reach the host together, when the command ends
+  // (the program reads a key), or with the next write.
+  const std::string with_new = ImageBytes();
+  ASSERT_FALSE(drive.machine.DeleteFile("OLD.DAT").failed);
+  EXPECT_EQ(drive.Load("OLD.DAT"), "!2");
+  EXPECT_EQ(ImageBytes(), with_new);
+  drive.machine.drives().StorePendingImages();
+  EXPECT_NE(ImageBytes(), with_new);
+  auto again = pc98::ImageDrive::Open(path);
+  ASSERT_TRUE(again.drive);
+  std::vector<pc98::DirEntry> entries;
+  EXPECT_FALSE(again.drive->List({}, entries).failed);
+  EXPECT_TRUE(entries.empty());
   // Nothing is left beside the image.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
