@@ -1,6 +1,7 @@
 // velkor: the sprite-pattern editor in a window, or headless from a key
 // script with --script, and the batch subcommands (export, import, info).
 #include <CLI/CLI.hpp>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 
@@ -22,6 +23,8 @@ struct EditorOptions {
   bool fullscreen = false;
   bool mute = false;
   bool keys = false;
+  int colours = 8;
+  std::string palette_path;
 };
 
 void AddEditorOptions(CLI::App& app, EditorOptions& options) {
@@ -36,6 +39,10 @@ void AddEditorOptions(CLI::App& app, EditorOptions& options) {
                  "Map a drive to a folder or a disk image: X=DIR, X=DIR,capacity=BYTES or X=IMAGE "
                  "(raw 2HD/1.44 MB/2DD, FDI or D88; A: is the current folder unless given)")
       ->type_name("X=DIR|IMAGE");
+  app.add_option("--colours", options.colours, "Run the editor in 8 colours (the default) or in 16 out of 4,096")
+      ->check(CLI::IsMember({8, 16}));
+  app.add_option("--palette", options.palette_path,
+                 "With --colours 16: the first analog palette, from a .gpl, JASC .pal or .hex file of 16 colours");
   app.add_option("--scale", options.scale, "Window: pixels per screen dot")->check(CLI::Range(1, 8));
   app.add_flag("--fullscreen", options.fullscreen, "Window: start in fullscreen");
   app.add_flag("--mute", options.mute, "Window: no sound for the beeper");
@@ -51,6 +58,10 @@ int RunEditor(EditorOptions& options) {
     }
   }
   host::MapDefaultDrive(script.drives);
+  if (const auto error = host::ChooseColours(options.colours, options.palette_path, script.colours)) {
+    std::fprintf(stderr, "%s\n", error->Line().c_str());
+    return error->exit_code;
+  }
 
 #if VELKOR_WINDOW
   if (options.keys) {
@@ -73,6 +84,7 @@ int RunEditor(EditorOptions& options) {
   window.fullscreen = options.fullscreen;
   window.mute = options.mute;
   window.drives = script.drives;
+  window.colours = script.colours;
   return window_plugin::RunWindow(window);
 #else
   std::fprintf(stderr, "velkor: this build has no window; use --script FILE\n");
@@ -83,6 +95,9 @@ int RunEditor(EditorOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A host file-size limit makes a write fail (EFBIG), which a save reports as
+  // a full disk, rather than end the program in the middle of it.
+  std::signal(SIGXFSZ, SIG_IGN);
   CLI::App app{"VELKOR: a sprite-pattern editor of the PC-9801, in a window or run from a key script"};
   app.set_version_flag("--version", "VELKOR ver.1.3");
   host::UseOneLineErrors(app);

@@ -76,7 +76,12 @@ bool SdlHost::HandleKey(pc98::Machine& machine, const SDL_KeyboardEvent& key) {
         ToggleFullscreen();
         return false;
       case WindowKey::kScreenshot:
-        TakeScreenshot(machine);
+        if ((key.keysym.mod & KMOD_SHIFT) != 0 && program_ != nullptr &&
+            program_->editor.ColourMode == velkor::kColourMode16) {
+          WritePalette();
+        } else {
+          TakeScreenshot(machine);
+        }
         return false;
       case WindowKey::kNone:
         break;
@@ -177,6 +182,18 @@ void SdlHost::TakeScreenshot(const pc98::Machine& machine) {
     ShowTitle(std::string(kTitle) + " - screenshot " + path->string());
   } else {
     ShowTitle(std::string(kTitle) + " - screenshot failed: " + (ec ? ec.message() : error));
+  }
+}
+
+void SdlHost::WritePalette() {
+  std::error_code ec;
+  const std::filesystem::path folder = std::filesystem::current_path(ec);
+  std::string error;
+  const auto path = ec ? std::nullopt : SavePalette(program_->tools.AnalogPalette, folder, &error);
+  if (path) {
+    ShowTitle(std::string(kTitle) + " - palette " + path->string());
+  } else {
+    ShowTitle(std::string(kTitle) + " - palette failed: " + (ec ? ec.message() : error));
   }
 }
 

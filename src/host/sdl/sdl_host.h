@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/program.h"
 #include "host/renderer.h"
 #include "host/sdl/audio.h"
 #include "host/sdl/key_map.h"
@@ -33,6 +34,8 @@ class SdlHost : public HostPort, public pc98::MachineObserver {
   SdlHost(SDL_Window* window, BeeperAudio* audio);
 
   void Attach(pc98::Machine& machine) { machine_ = &machine; }
+  // The program whose analog palette the palette key writes.
+  void AttachProgram(const velkor::Program& program) { program_ = &program; }
   // Draws the first picture at once, so the window is on screen before the
   // program runs.
   void ShowFirst(pc98::Machine& machine);
@@ -55,6 +58,8 @@ class SdlHost : public HostPort, public pc98::MachineObserver {
   void PresentIfChanged(pc98::Machine& machine);
   void ToggleFullscreen();
   void TakeScreenshot(const pc98::Machine& machine);
+  // SHIFT with the screenshot key in 16-colour mode.
+  void WritePalette();
   void ShowTitle(const std::string& text);
   // The title message is over: work that the event pump does, due even
   // when no event comes.
@@ -63,6 +68,7 @@ class SdlHost : public HostPort, public pc98::MachineObserver {
   SDL_Window* window_;
   BeeperAudio* audio_;
   pc98::Machine* machine_ = nullptr;
+  const velkor::Program* program_ = nullptr;
   Presenter presenter_;
   ScreenWatch watch_;
   Picture picture_;  // rendered into, then handed to the presenter
