@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -302,9 +303,18 @@ bool ImageDrive::StoreFile(OpenFile& file) {
   file.entry.attributes |= kAttributeArchive;
   std::tie(file.entry.time, file.entry.date) = DosNow();
   volume_->WriteEntry(file.slot, file.entry);
-  if (!Store()) return false;
   file.unstored = false;
-  return true;
+  pending_ = true;
+  return HostCanStore();
+}
+
+// The host folder can take a new image now: it may be written and has room
+// for one. What fails later (a race, an I/O error) leaves the old image.
+bool ImageDrive::HostCanStore() const {
+  const fs::path folder = path_.parent_path();
+  struct statvfs info {};
+  if (::access(folder.c_str(), W_OK) != 0 || ::statvfs(folder.c_str(), &info) != 0) return false;
+  return std::uint64_t{info.f_bavail} * info.f_frsize >= image_->bytes().size();
 }
 
 DosResult ImageDrive::Delete(const std::vector<std::string>& directory, const FcbName& name) {

@@ -220,7 +220,7 @@ void Machine::Exit(std::uint8_t code) {
 
 KeyWord Machine::WaitKeyWord() {
   Sync();
-  drives_.StorePendingImages();  // a command has ended: its disk changes go to the host
+  drives_.StorePendingImages();  // a command has ended: its disk changes go to the host at once
   while (!keyboard_.HasKeyWord()) Wait(NextFrameStart(), WaitReason::kKey);
   return keyboard_.PopKeyWord();
 }
