@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "host/convert_commands.h"
 #include "host/drive_options.h"
 #include "host/mkdisk.h"
 #include "host/script_runner.h"
@@ -116,6 +117,7 @@ int main(int argc, char** argv) {
 
   // Each subcommand registers here and runs instead of the editor when given.
   host::Subcommands subcommands;
+  host::AddConvertCommands(app, subcommands);
   host::MkdiskOptions mkdisk;
   host::AddMkdiskOptions(*subcommands.Add(app, "mkdisk", "Write a blank formatted floppy disk image",
                                           [&] { return host::RunMkdisk(mkdisk); }),

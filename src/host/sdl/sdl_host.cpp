@@ -150,7 +150,9 @@ SleepResult SdlHost::Sleep(pc98::Ticks ticks) {
 bool SdlHost::HousekeepingDue() const { return title_reset_at_ && WallTicks() >= *title_reset_at_; }
 
 void SdlHost::Idle(pc98::Machine& machine) {
-  if (input_since_check_) PresentIfChanged(machine);
+  // The answer to a key is shown at once, even in a frame that was shown
+  // already (the cursor blinked at its start, say).
+  if (input_since_check_) Present(machine);
 }
 
 void SdlHost::OnBeep(std::uint64_t /*frame*/) {
@@ -166,8 +168,12 @@ void SdlHost::OnFrame(std::uint64_t frame) {
 }
 
 void SdlHost::PresentIfChanged(pc98::Machine& machine) {
+  if (presented_frame_ == machine.frame()) return;
+  Present(machine);
+}
+
+void SdlHost::Present(pc98::Machine& machine) {
   const std::uint64_t frame = machine.frame();
-  if (presented_frame_ == frame) return;
   input_since_check_ = false;
   // Only the rows that may have changed are rendered; the rest of picture_
   // is still the picture last shown.

@@ -1,8 +1,8 @@
 // The window's side of the run: the clock, the SDL event loop (keys into the
 // key matrix, window events, the fullscreen and screenshot keys), sleeping,
 // presenting frames and the beeper. A frame is rendered and presented only
-// when the picture changed, at most once per machine frame: at its start,
-// or earlier when the program has finished its work and waits.
+// when the picture changed: at the start of a machine frame, and as soon as
+// the program waits after a key (its answer need not wait for the frame).
 #pragma once
 
 #include <SDL_events.h>
@@ -65,7 +65,10 @@ class SdlHost : public HostPort, public pc98::MachineObserver {
   // user chose to stay.
   void HandleQuit(pc98::Machine& machine, int signal);
   void ReleaseAllKeys(pc98::Machine& machine);
+  // Presents a changed picture once per machine frame.
   void PresentIfChanged(pc98::Machine& machine);
+  // Presents a changed picture now.
+  void Present(pc98::Machine& machine);
   void ToggleFullscreen();
   void TakeScreenshot(const pc98::Machine& machine);
   // SHIFT with the screenshot key in 16-colour mode.
