@@ -18,9 +18,11 @@ using namespace std::chrono_literals;
 // number picked by the server itself can be taken twice.
 Xvfb::Xvfb(const std::string& screen) {
   const int first = 200 + static_cast<int>(getpid() % 400) * 2;
-  for (int number = first; number < first + 20; ++number) {
+  for (int number = first; number < first + 40; ++number) {
     const std::string display = ":" + std::to_string(number);
-    if (fs::exists("/tmp/.X11-unix/X" + std::to_string(number))) continue;
+    // A live server's lock names its number (a socket file alone may be
+    // left over from a server that was killed; the new one replaces it).
+    if (fs::exists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
     ChildOptions options;
     // -noreset: the server stays up between clients.
     options.argv = {FindProgram("Xvfb"), display, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
