@@ -20,9 +20,8 @@ Xvfb::Xvfb(const std::string& screen) {
   const int first = 200 + static_cast<int>(getpid() % 400) * 2;
   for (int number = first; number < first + 40; ++number) {
     const std::string display = ":" + std::to_string(number);
-    // A live server's lock names its number (a socket file alone may be
-    // left over from a server that was killed; the new one replaces it).
-    if (fs::exists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
+    // A number in use makes the server give up at once; a lock or socket
+    // left over from a killed server it clears itself.
     ChildOptions options;
     // -noreset: the server stays up between clients.
     options.argv = {FindProgram("Xvfb"), display, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
