@@ -65,6 +65,9 @@ struct FileState {
   std::uint16_t FileNameCount = 0;
   PickerSelection Selection;
   std::uint8_t LoadSucceeded = 0;
+  // Saves and loads that succeeded, counted for the host (the window asks
+  // before it throws away work changed since); the program never reads it.
+  std::uint32_t WorkKeptCount = 0;
 };
 
 }  // namespace velkor

@@ -90,6 +90,7 @@ void SaveTypedName(Program& program, std::uint16_t count) {
   if (outcome == SaveOutcome::kDone) {
     Print(program, Texts().done);
     program.files.SavedFileName = program.files.FileNameField;
+    ++program.files.WorkKeptCount;
   } else {
     Print(program, outcome == SaveOutcome::kDiskFull ? Texts().disk_full : Texts().save_error);
   }
