@@ -4,6 +4,7 @@
 // one, whole.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <regex>
@@ -62,7 +63,13 @@ TEST(ImageCrash, ASaveKilledAtAnySystemCallLeavesTheOldFileOrTheNew) {
   folder.Write("save.vks",
                "key E\nkey KP5 KP3 KP5\npress CTRL\nkey F\nrelease CTRL\nkey ESC\n"
                "key S\ntype SPRITES.DAT\nkey RETURN\nkey Y\n");
-  const std::vector<std::string> velkor = {VELKOR_BINARY, "--drive", "A=disk.hdm", "--script", "save.vks"};
+  // LeakSanitizer cannot run under a tracer (in the sanitizer build).
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::vector<std::string> velkor = {
+      "env",         "ASAN_OPTIONS=" + std::string(asan != nullptr ? asan : "") + ":detect_leaks=0",
+      VELKOR_BINARY, "--drive",
+      "A=disk.hdm",  "--script",
+      "save.vks"};
   std::vector<std::string> traced = {"strace", "-f", "-o", "trace.log"};
   traced.insert(traced.end(), velkor.begin(), velkor.end());
   const auto whole = run(traced);
