@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace host {
 namespace {
@@ -13,10 +14,6 @@ constexpr std::uint64_t kCursorPhaseFrames = 16;
 constexpr std::uint64_t kBlinkCycleFrames = 32;
 constexpr std::uint64_t kBlinkShownFrames = 24;
 constexpr std::uint8_t kBlinkAttribute = 0x02;
-
-bool SameCell(const pc98::TextCell& a, const pc98::TextCell& b) {
-  return a.code == b.code && a.attribute == b.attribute && a.part == b.part;
-}
 
 bool SameAnalog(const pc98::Graphics::Analog& a, const pc98::Graphics::Analog& b) {
   return a.green == b.green && a.red == b.red && a.blue == b.blue;
@@ -58,14 +55,13 @@ bool ScreenWatch::SameScreenWide(const pc98::Machine& machine) const {
 }
 
 RowMask ScreenWatch::CellRows(const pc98::TextScreen& screen) const {
+  // Cells are four bytes without padding, and a screen's rows follow each
+  // other: a row compares as one block of memory.
+  static_assert(std::has_unique_object_representations_v<pc98::TextCell>);
+  constexpr std::size_t kRowBytes = sizeof(pc98::TextCell) * pc98::TextScreen::kColumns;
   RowMask rows = 0;
   for (int row = 0; row < pc98::TextScreen::kRows; ++row) {
-    for (int column = 0; column < pc98::TextScreen::kColumns; ++column) {
-      if (!SameCell(screen.Cell(row, column), cells_[row][column])) {
-        rows |= RowMask{1} << row;
-        break;
-      }
-    }
+    if (std::memcmp(&screen.Cell(row, 0), cells_[row].data(), kRowBytes) != 0) rows |= RowMask{1} << row;
   }
   return rows;
 }
@@ -209,14 +205,6 @@ void RenderRows(const pc98::Machine& machine, std::uint64_t frame, RowMask rows,
     while (row < kTextRows && (rows & (RowMask{1} << row)) != 0) ++row;
     RenderTextRows(machine, frame, first, row, picture);
   }
-}
-
-PictureLayout FitPicture(int window_width, int window_height) {
-  PictureLayout layout;
-  layout.scale = std::max(1, std::min(window_width / kPictureWidth, window_height / kPictureHeight));
-  layout.x = std::max(0, (window_width - kPictureWidth * layout.scale) / 2);
-  layout.y = std::max(0, (window_height - kPictureHeight * layout.scale) / 2);
-  return layout;
 }
 
 }  // namespace host
