@@ -163,8 +163,8 @@ bool WorkWatch::Changed() const { return Work() != kept_; }
 // the masks and the store.
 std::vector<std::uint8_t> WorkWatch::Work() const {
   const velkor::EditorState& state = program_.editor;
-  std::vector<std::uint8_t> work{state.SlotHeight, state.SlotWidthBytes, state.DataPlaneCount, state.TPlanePolarity,
-                                 state.ColourMode};
+  // The colour mode is not work: start-up sets it once, after the watch began.
+  std::vector<std::uint8_t> work{state.SlotHeight, state.SlotWidthBytes, state.DataPlaneCount, state.TPlanePolarity};
   const PlaneCopy planes = PlanesWithoutCursor(program_);
   for (int slot = 1; slot <= kSlots; ++slot) {
     for (int p = 0; p < pc98::kPlaneCount; ++p) {

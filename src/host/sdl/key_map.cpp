@@ -219,7 +219,7 @@ std::string KeyTableText() {
   }
   out +=
       "\n\nWindow    F11 fullscreen on and off, F12 screenshot (PNG of the screen in the current folder),\n"
-      "          SHIFT+F12 with --colours 16: the analog palette as .gpl in the current folder (for --palette)\n"
+      "          SHIFT+F12 with --colours 16: the analog palette as .gpl beside the pattern files (for --palette)\n"
       "          CTRL+F11 laptop keypad on and off (also --keypad-digits): the main-row 0-9 - = / , . ; '\n"
       "          (JIS + : for ; ') act as the keypad keys 0-9 - = / , . + *; the KEYPAD lamp shows it\n";
   return out;

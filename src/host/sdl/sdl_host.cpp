@@ -9,6 +9,7 @@
 #include <system_error>
 #include <thread>
 
+#include "host/rescue_copy.h"
 #include "host/sdl/close_guard.h"
 #include "host/sdl/key_map.h"
 #include "host/sdl/lamp_strip.h"
@@ -276,15 +277,15 @@ void SdlHost::TakeScreenshot(const pc98::Machine& machine) {
   }
 }
 
+// Beside the pattern files: where the rescue copy goes too.
 void SdlHost::WritePalette() {
-  std::error_code ec;
-  const std::filesystem::path folder = std::filesystem::current_path(ec);
+  const std::filesystem::path folder = machine_ != nullptr ? RescueFolder(machine_->drives()) : ".";
   std::string error;
-  const auto path = ec ? std::nullopt : SavePalette(program_->tools.AnalogPalette, folder, &error);
+  const auto path = SavePalette(program_->tools.AnalogPalette, folder, &error);
   if (path) {
     ShowTitle(std::string(kTitle) + " - palette " + path->string());
   } else {
-    ShowTitle(std::string(kTitle) + " - palette failed: " + (ec ? ec.message() : error));
+    ShowTitle(std::string(kTitle) + " - palette failed: " + error);
   }
 }
 
