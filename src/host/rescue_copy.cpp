@@ -165,13 +165,24 @@ std::vector<std::uint8_t> WorkWatch::Work() const {
   const velkor::EditorState& state = program_.editor;
   // The colour mode is not work: start-up sets it once, after the watch began.
   std::vector<std::uint8_t> work{state.SlotHeight, state.SlotWidthBytes, state.DataPlaneCount, state.TPlanePolarity};
-  const PlaneCopy planes = PlanesWithoutCursor(program_);
+  work.reserve(kSlots * pc98::kPlaneCount * 48 * velkor::kSlotMaskRowBytes + velkor::kSlotMaskBytes * kSlots +
+               velkor::kPatternStoreBytes + work.size());
+  // Read from the machine's planes in place, the cursor's dot put back
+  // where the blink inverted it.
+  const pc98::Graphics& graphics = program_.machine.graphics();
+  const auto cursor = velkor::PreviewPixel(state.CurrentSlot, state.CursorX, state.CursorY);
+  const bool cursor_shown = program_.tick.CursorShown != 0;
   for (int slot = 1; slot <= kSlots; ++slot) {
     for (int p = 0; p < pc98::kPlaneCount; ++p) {
-      const std::uint8_t* plane = planes.data() + p * pc98::kPlaneBytes;
       for (int y = 0; y < 48; ++y) {
-        const std::uint8_t* row = plane + velkor::PreviewBase(slot) + pc98::kBytesPerLine * y;
+        const int offset = velkor::PreviewBase(slot) + pc98::kBytesPerLine * y;
+        const std::uint8_t* row = graphics.plane(p) + offset;
         work.insert(work.end(), row, row + velkor::kSlotMaskRowBytes);
+        const int cursor_byte = cursor.offset - offset;
+        if (cursor_shown && p < velkor::ColourPlaneCount(state) && cursor_byte >= 0 &&
+            cursor_byte < velkor::kSlotMaskRowBytes) {
+          work[work.size() - velkor::kSlotMaskRowBytes + cursor_byte] ^= cursor.bit;
+        }
       }
     }
   }
