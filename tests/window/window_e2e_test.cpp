@@ -78,7 +78,7 @@ class Xvfb {
     pollfd watch{fds[0], POLLIN, 0};
     char buffer[16] = {};
     if (poll(&watch, 1, 10000) > 0 && read(fds[0], buffer, sizeof buffer - 1) > 0) {
-      display_ = ":" + std::string(buffer).substr(0, std::string(buffer).find('\n'));
+      display_ = std::string(":") + std::string(buffer).substr(0, std::string(buffer).find('\n'));
     }
     close(fds[0]);
   }
