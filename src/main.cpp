@@ -5,10 +5,11 @@
 #include <iostream>
 
 #include "host/drive_options.h"
+#include "host/mkdisk.h"
 #include "host/script_runner.h"
 #include "host/subcommands.h"
 #if VELKOR_WINDOW
-#include "host/sdl/window.h"
+#include "window_plugin.h"
 #endif
 
 namespace {
@@ -21,6 +22,8 @@ struct EditorOptions {
   bool fullscreen = false;
   bool mute = false;
   bool keys = false;
+  int colours = 8;
+  std::string palette_path;
 };
 
 void AddEditorOptions(CLI::App& app, EditorOptions& options) {
@@ -32,8 +35,13 @@ void AddEditorOptions(CLI::App& app, EditorOptions& options) {
                  "With --script: write the blue, red, green and intensity planes (32,000 bytes each) at the end");
   app.add_option("--trace", script.trace_path, "With --script: write beeps, palette writes and the exit, one a line");
   app.add_option("--drive", options.drive_values,
-                 "Map a drive to a folder: X=DIR or X=DIR,capacity=BYTES (A: is the current folder unless given)")
-      ->type_name("X=DIR");
+                 "Map a drive to a folder or a disk image: X=DIR, X=DIR,capacity=BYTES or X=IMAGE "
+                 "(raw 2HD/1.44 MB/2DD, FDI or D88; A: is the current folder unless given)")
+      ->type_name("X=DIR|IMAGE");
+  app.add_option("--colours", options.colours, "Run the editor in 8 colours (the default) or in 16 out of 4,096")
+      ->check(CLI::IsMember({8, 16}));
+  app.add_option("--palette", options.palette_path,
+                 "With --colours 16: the first analog palette, from a .gpl, JASC .pal or .hex file of 16 colours");
   app.add_option("--scale", options.scale, "Window: pixels per screen dot")->check(CLI::Range(1, 8));
   app.add_flag("--fullscreen", options.fullscreen, "Window: start in fullscreen");
   app.add_flag("--mute", options.mute, "Window: no sound for the beeper");
@@ -49,10 +57,16 @@ int RunEditor(EditorOptions& options) {
     }
   }
   host::MapDefaultDrive(script.drives);
+  if (const auto error = host::ChooseColours(options.colours, options.palette_path, script.colours)) {
+    std::fprintf(stderr, "%s\n", error->Line().c_str());
+    return error->exit_code;
+  }
 
 #if VELKOR_WINDOW
   if (options.keys) {
-    std::cout << host::KeyTableText();
+    const auto table = window_plugin::KeyTableText();
+    if (!table) return 1;
+    std::cout << *table;
     return 0;
   }
 #endif
@@ -69,7 +83,8 @@ int RunEditor(EditorOptions& options) {
   window.fullscreen = options.fullscreen;
   window.mute = options.mute;
   window.drives = script.drives;
-  return host::RunWindow(window);
+  window.colours = script.colours;
+  return window_plugin::RunWindow(window);
 #else
   std::fprintf(stderr, "velkor: this build has no window; use --script FILE\n");
   return 1;
@@ -88,6 +103,10 @@ int main(int argc, char** argv) {
 
   // Each subcommand registers here and runs instead of the editor when given.
   host::Subcommands subcommands;
+  host::MkdiskOptions mkdisk;
+  host::AddMkdiskOptions(*subcommands.Add(app, "mkdisk", "Write a blank formatted floppy disk image",
+                                          [&] { return host::RunMkdisk(mkdisk); }),
+                         mkdisk);
 
   if (const auto code = host::ParseCommandLine(app, argc, argv)) return *code;
   if (const auto code = subcommands.RunGiven()) return *code;

@@ -1,5 +1,7 @@
 // The palette defaults (identity mapping of the digital palette, also the
 // editor's RETURN key) and the blanking that make data shows while it works.
+// In 16-colour mode both go to the analog palette: the defaults send the
+// current AnalogPalette, the blanking shows every colour but 0 as yellow.
 #include <array>
 #include <cstdint>
 
@@ -16,9 +18,45 @@ constexpr std::array<std::uint8_t, 4> kDefaultPalette{0x37, 0x15, 0x26, 0x04};
 // Colour 0 black, colours 1-7 yellow (code 6).
 constexpr std::array<std::uint8_t, 4> kBlankPalette{0x66, 0x66, 0x66, 0x06};
 
+// The analog palette registers: the entry number, then its levels.
+constexpr std::uint8_t kAnalogEntryPort = 0xA8;
+constexpr std::uint8_t kAnalogGreenPort = 0xAA;
+constexpr std::uint8_t kAnalogRedPort = 0xAC;
+constexpr std::uint8_t kAnalogBluePort = 0xAE;
+
+void SendAnalogEntry(pc98::Machine& machine, int entry, const AnalogEntry& levels) {
+  machine.Out(kAnalogEntryPort, static_cast<std::uint8_t>(entry));
+  machine.Out(kAnalogBluePort, levels[kAnalogBlue]);
+  machine.Out(kAnalogRedPort, levels[kAnalogRed]);
+  machine.Out(kAnalogGreenPort, levels[kAnalogGreen]);
+}
+
+bool SixteenColours(const Program& program) { return program.editor.ColourMode == kColourMode16; }
+
+// Yellow: green and red at full level, no blue.
+constexpr AnalogEntry kAnalogBlankEntry{0x00, 0x0F, 0x0F};
+
 }  // namespace
 
+void SendAnalogPalette(Program& program) {
+  for (int n = 0; n < kAnalogEntryCount; ++n) {
+    SendAnalogEntry(program.machine, n, program.tools.AnalogPalette[static_cast<std::size_t>(n)]);
+  }
+}
+
+void ResetAnalogPalette(Program& program) {
+  for (int n = 0; n < kAnalogEntryCount; ++n) {
+    const auto i = static_cast<std::size_t>(n);
+    program.tools.AnalogPalette[i] = AnalogPaletteDefaults[i];
+    SendAnalogEntry(program.machine, n, program.tools.AnalogPalette[i]);
+  }
+}
+
 void SetDefaultPalette(Program& program) {
+  if (SixteenColours(program)) {
+    SendAnalogPalette(program);
+    return;
+  }
   for (std::size_t i = 0; i < kPalettePorts.size(); ++i) {
     program.machine.Out(kPalettePorts[i], kDefaultPalette[i]);
     program.tools.PaletteShadow[i] = kDefaultPalette[i];
@@ -27,7 +65,17 @@ void SetDefaultPalette(Program& program) {
 
 // The shadow keeps the user's values: blanking is undone by the defaults.
 void BlankPalette(Program& program) {
-  for (std::size_t i = 0; i < kPalettePorts.size(); ++i) program.machine.Out(kPalettePorts[i], kBlankPalette[i]);
+  if (SixteenColours(program)) {
+    pc98::Machine& machine = program.machine;
+    for (int n = 1; n < kAnalogEntryCount; ++n) {
+      machine.Out(kAnalogEntryPort, static_cast<std::uint8_t>(n));
+      machine.Out(kAnalogGreenPort, kAnalogBlankEntry[kAnalogGreen]);
+      machine.Out(kAnalogRedPort, kAnalogBlankEntry[kAnalogRed]);
+      machine.Out(kAnalogBluePort, kAnalogBlankEntry[kAnalogBlue]);
+    }
+  } else {
+    for (std::size_t i = 0; i < kPalettePorts.size(); ++i) program.machine.Out(kPalettePorts[i], kBlankPalette[i]);
+  }
   BlinkStop(program);
 }
 

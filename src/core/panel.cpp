@@ -125,9 +125,13 @@ void ShowFormatLabel(Program& program) {
   }
 }
 
+// In 16-colour mode the strip reaches column 70, so the blanks that take the
+// old mark off reach that far too.
 void ShowColourIndicator(Program& program, int colour) {
-  char text[40];
-  std::snprintf(text, sizeof text, "\x1b[21;54H           \x1b[21;%02dH", 54 + colour);
+  const bool sixteen = program.editor.ColourMode == kColourMode16;
+  char text[48];
+  std::snprintf(text, sizeof text, "\x1b[21;54H%s\x1b[21;%02dH", sixteen ? "                 " : "           ",
+                54 + colour);
   Print(program, text);
   Print(program, Texts().colour_mark);
 }

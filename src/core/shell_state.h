@@ -14,6 +14,9 @@ struct ShellState {
   pc98::InterruptHandler SavedStopVector;
   std::uint8_t MessageLineCount = 0;
   char CurrentDriveLetter = 'A';
+  // The colour mode start-up selects (kColourMode8 unless the host chose
+  // 16 colours before the run).
+  std::uint8_t StartColourMode = 0;
   // The 48 key codes of the menu, made once at start-up from the readable
   // table in menu.cpp.
   std::array<std::uint8_t, 48> MenuKeyTable{};

@@ -16,6 +16,22 @@ inline constexpr int kTestSequenceLength = 14;
 inline constexpr int kPreviewSaveAreaOffset = 1440;
 inline constexpr int kPreviewSaveAreaBytes = 48 * 6 * 4;
 
+// The analog palette of 16-colour mode: 16 entries of three levels 0-15.
+inline constexpr int kAnalogEntryCount = 16;
+inline constexpr int kAnalogLevelMax = 15;
+// The components of an entry, in this order.
+enum AnalogComponent : int { kAnalogBlue = 0, kAnalogRed = 1, kAnalogGreen = 2 };
+using AnalogEntry = std::array<std::uint8_t, 3>;
+using AnalogTable = std::array<AnalogEntry, kAnalogEntryCount>;
+
+// Entries 0-7 at full level, 8 a grey, 9-15 the same hues at level 10.
+// clang-format off
+inline constexpr AnalogTable AnalogPaletteDefaults{{
+    {0, 0, 0},   {15, 0, 0},  {0, 15, 0},  {15, 15, 0},  {0, 0, 15},  {15, 0, 15},  {0, 15, 15},  {15, 15, 15},
+    {7, 7, 7},   {10, 0, 0},  {0, 10, 0},  {10, 10, 0},  {0, 0, 10},  {10, 0, 10},  {0, 10, 10},  {10, 10, 10},
+}};
+// clang-format on
+
 // Pattern size and data format, in this order.
 struct SizeFormat {
   std::uint8_t SlotHeight = 0;
@@ -29,6 +45,10 @@ struct ToolState {
   std::uint8_t TransparentDisplayColour = 4;
   // The values last written to the digital palette ports A8h, AAh, ACh, AEh.
   std::array<std::uint8_t, 4> PaletteShadow{0x37, 0x15, 0x26, 0x04};
+  // 16-colour mode: the levels shown for each colour number, and the
+  // component the level editor of the P command works on (kept between runs).
+  AnalogTable AnalogPalette = AnalogPaletteDefaults;
+  std::uint8_t LevelComponent = kAnalogBlue;
 
   // The slot characters of the last test animation ("1"-"9", "A"-"C"),
   // followed by the blank that ends them.

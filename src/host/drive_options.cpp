@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/image_drive.h"
+
 namespace host {
 
 std::optional<std::string> ApplyDriveOption(std::string_view value, pc98::Drives& drives) {
@@ -26,9 +28,17 @@ std::optional<std::string> ApplyDriveOption(std::string_view value, pc98::Drives
   }
   if (rest.empty()) return "--drive " + std::string(value) + ": the folder is missing";
   std::error_code ec;
+  if (std::filesystem::is_regular_file(std::filesystem::path(rest), ec)) {
+    if (mapping.capacity_bytes) return "--drive " + std::string(value) + ": an image has its own capacity";
+    pc98::OpenedImage opened = pc98::ImageDrive::Open(std::filesystem::path(rest));
+    if (!opened.drive) return std::string(rest) + ": " + opened.error;
+    mapping.image = std::move(opened.drive);
+    drives.Map(letter - 'A', std::move(mapping));
+    return std::nullopt;
+  }
   const std::filesystem::path folder = std::filesystem::absolute(std::filesystem::path(rest), ec);
   if (ec || !std::filesystem::is_directory(folder, ec)) {
-    return "--drive " + std::string(value) + ": " + std::string(rest) + " is not a folder";
+    return "--drive " + std::string(value) + ": " + std::string(rest) + " is neither a folder nor a disk image";
   }
   mapping.folder = folder.lexically_normal().string();
   drives.Map(letter - 'A', std::move(mapping));
@@ -36,7 +46,7 @@ std::optional<std::string> ApplyDriveOption(std::string_view value, pc98::Drives
 }
 
 void MapDefaultDrive(pc98::Drives& drives) {
-  if (!drives.mapping(0).folder.empty()) return;
+  if (!drives.mapping(0).folder.empty() || drives.mapping(0).image) return;
   std::error_code ec;
   const auto folder = std::filesystem::current_path(ec);
   if (!ec) drives.Map(0, {folder.string(), std::nullopt});

@@ -1,5 +1,5 @@
-// The --drive X=DIR[,capacity=BYTES] option shared by the window and the
-// script runner.
+// The --drive X=DIR[,capacity=BYTES] and --drive X=IMAGE option shared by
+// the window and the script runner.
 #pragma once
 
 #include <optional>
@@ -11,7 +11,8 @@
 namespace host {
 
 // Parses one option value and maps the drive. Returns an error line when the
-// value is malformed or the folder is unusable.
+// value is malformed, the folder is unusable or the image is unknown or
+// damaged.
 std::optional<std::string> ApplyDriveOption(std::string_view value, pc98::Drives& drives);
 
 // Drive A: is the current folder unless an option mapped it.

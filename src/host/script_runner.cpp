@@ -141,6 +141,7 @@ ScriptResult RunScriptText(const std::string& script_text, const ScriptOptions& 
   machine->SetObserver(&runner);
   machine->drives() = options.drives;
   auto program = std::make_unique<velkor::Program>(*machine);
+  ApplyColourSettings(options.colours, *program);
   try {
     velkor::RunProgram(*program);
   } catch (const ScriptOver&) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/colour_settings.h"
 #include "platform/drives.h"
 
 namespace host {
@@ -26,6 +27,7 @@ struct ScriptOptions {
   std::string planes_path;      // blue, red, green, intensity planes at the end
   std::string trace_path;
   pc98::Drives drives;
+  ColourSettings colours;
   ScriptCapture* capture = nullptr;  // filled at the end when given
 };
 

@@ -12,6 +12,7 @@
 #include <ctime>
 
 #include "machine.h"
+#include "private/image_dos.h"
 
 namespace pc98 {
 
@@ -36,8 +37,8 @@ Location Failure(std::uint16_t error) {
 
 // The first free handle, or the end of the table.
 FileHandle* FreeHandle(std::array<FileHandle, kHandleCount>& files) {
-  const auto slot =
-      std::find_if(files.begin() + kFirstFileHandle, files.end(), [](const FileHandle& f) { return f.descriptor < 0; });
+  const auto slot = std::find_if(files.begin() + kFirstFileHandle, files.end(),
+                                 [](const FileHandle& f) { return f.descriptor < 0 && f.image_file < 0; });
   return slot == files.end() ? nullptr : &*slot;
 }
 
@@ -110,12 +111,15 @@ DosFileState::~DosFileState() {
 
 int Machine::DriveOf(const DosPath& path) const { return path.drive < 0 ? default_drive_ : path.drive; }
 
+image_dos::Context Machine::ImageContext() { return {drives_, dos_files_, default_drive_, TransferArea()}; }
+
 std::uint8_t* Machine::TransferArea() {
   return dos_files_.transfer_area != nullptr ? dos_files_.transfer_area : dos_files_.default_transfer_area.data();
 }
 
 DosResult Machine::ChangeDirectory(std::string_view path_text) {
   Sync();
+  if (const auto image = image_dos::ChangeDirectory(ImageContext(), path_text)) return *image;
   const std::string_view text = DosNameText(path_text);
   if (text.empty()) return DosResult::Error(dos_error::kPathNotFound);
   const DosPath path = SplitDosPath(text);
@@ -138,6 +142,9 @@ void Machine::SetTransferArea(std::uint8_t* dta) {
 
 DosResult Machine::FindFirst(std::string_view pattern, std::uint8_t attributes) {
   Sync();
+  if (const auto image = image_dos::PrepareSearch(ImageContext(), pattern, attributes)) {
+    return image->failed ? *image : FindNext();
+  }
   const Location location = Locate(drives_, default_drive_, pattern);
   if (location.error != 0) return DosResult::Error(location.error);
   const auto fcb = ParseFcbName(location.last, Wildcards::kAllowed);
@@ -179,6 +186,7 @@ DosResult Machine::FindNext() {
 
 DiskSpace Machine::FreeSpace(std::uint8_t drive) {
   Sync();
+  if (const auto image = image_dos::FreeSpace(ImageContext(), drive == 0 ? default_drive_ : drive - 1)) return *image;
   const int index = drive == 0 ? default_drive_ : drive - 1;
   if (!drives_.Exists(index) || !drives_.HasDisk(index)) return DiskSpace{};
   return drives_.Space(index);
@@ -199,6 +207,7 @@ bool IsReadOnly(const fs::path& path) {
 
 DosResult Machine::CreateFile(std::string_view name, std::uint8_t /*attributes*/) {
   Sync();
+  if (const auto image = image_dos::Create(ImageContext(), name)) return *image;
   const Location location = Locate(drives_, default_drive_, name);
   if (location.error != 0) return DosResult::Error(location.error);
   if (HasWildcard(location.last)) return DosResult::Error(dos_error::kFileNotFound);
@@ -225,6 +234,7 @@ DosResult Machine::CreateFile(std::string_view name, std::uint8_t /*attributes*/
 
 DosResult Machine::OpenFile(std::string_view name, std::uint8_t access) {
   Sync();
+  if (const auto image = image_dos::Open(ImageContext(), name, access)) return *image;
   static constexpr int kFlags[] = {O_RDONLY, O_WRONLY, O_RDWR};
   const int mode = access & 0x07;
   if (mode > 2) return DosResult::Error(dos_error::kInvalidAccess);
@@ -245,6 +255,7 @@ DosResult Machine::OpenFile(std::string_view name, std::uint8_t access) {
 
 DosResult Machine::CloseFile(std::uint16_t handle) {
   Sync();
+  if (const auto image = image_dos::Close(ImageContext(), handle)) return *image;
   if (handle < kFirstFileHandle || handle >= kHandleCount || dos_files_.files[handle].descriptor < 0) {
     return DosResult::Error(dos_error::kInvalidHandle);
   }
@@ -256,6 +267,7 @@ DosResult Machine::CloseFile(std::uint16_t handle) {
 
 DosResult Machine::ReadFile(std::uint16_t handle, std::uint8_t* buffer, std::uint16_t count) {
   Sync();
+  if (const auto image = image_dos::Read(ImageContext(), handle, buffer, count)) return *image;
   if (handle < kFirstFileHandle || handle >= kHandleCount || dos_files_.files[handle].descriptor < 0) {
     return DosResult::Error(dos_error::kInvalidHandle);
   }
@@ -274,6 +286,7 @@ DosResult Machine::ReadFile(std::uint16_t handle, std::uint8_t* buffer, std::uin
 
 DosResult Machine::WriteFile(std::uint16_t handle, const std::uint8_t* buffer, std::uint16_t count) {
   Sync();
+  if (const auto image = image_dos::Write(ImageContext(), handle, buffer, count)) return *image;
   if (handle < kFirstFileHandle || handle >= kHandleCount || dos_files_.files[handle].descriptor < 0) {
     return DosResult::Error(dos_error::kInvalidHandle);
   }
@@ -303,6 +316,7 @@ DosResult Machine::WriteFile(std::uint16_t handle, const std::uint8_t* buffer, s
 
 DosResult Machine::DeleteFile(std::string_view name) {
   Sync();
+  if (const auto image = image_dos::Delete(ImageContext(), name)) return *image;
   const Location location = Locate(drives_, default_drive_, name);
   if (location.error != 0) return DosResult::Error(location.error);
   if (HasWildcard(location.last)) return DosResult::Error(dos_error::kPathNotFound);
@@ -318,6 +332,7 @@ DosResult Machine::DeleteFile(std::string_view name) {
 
 DosResult Machine::RenameFile(std::string_view from, std::string_view to) {
   Sync();
+  if (const auto image = image_dos::Rename(ImageContext(), from, to)) return *image;
   const Location source = Locate(drives_, default_drive_, from);
   if (source.error != 0) return DosResult::Error(source.error);
   const Location destination = Locate(drives_, default_drive_, to);

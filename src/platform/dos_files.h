@@ -30,7 +30,9 @@ inline constexpr std::uint16_t kInvalidAccess = 0x0C;
 inline constexpr std::uint16_t kInvalidDrive = 0x0F;
 inline constexpr std::uint16_t kNotSameDevice = 0x11;
 inline constexpr std::uint16_t kNoMoreFiles = 0x12;
+inline constexpr std::uint16_t kWriteProtect = 0x13;
 inline constexpr std::uint16_t kDriveNotReady = 0x15;
+inline constexpr std::uint16_t kGeneralFailure = 0x1F;  // a disk whose file system cannot be used
 }  // namespace dos_error
 
 // AX and the carry flag of a DOS call: a handle or a byte count when the
@@ -78,6 +80,7 @@ struct FileHandle {
   int drive = 0;
   bool readable = false;
   bool writable = false;
+  int image_file = -1;  // instead of a descriptor: a file of an image drive (image_drive.h)
 };
 
 // What the machine keeps between DOS calls: the open files, the transfer

@@ -4,6 +4,8 @@
 #include <limits>
 #include <system_error>
 
+#include "image_drive.h"
+
 namespace pc98 {
 
 namespace fs = std::filesystem;
@@ -78,6 +80,10 @@ void Drives::Map(int drive, DriveMapping mapping) {
 }
 
 bool Drives::HasDisk(int drive) const {
+  if (Exists(drive) && mappings_[drive].image) {
+    mappings_[drive].image->Refresh();
+    return mappings_[drive].image->HasDisk();
+  }
   if (!Exists(drive) || mappings_[drive].folder.empty()) return false;
   std::error_code ec;
   return fs::is_directory(mappings_[drive].folder, ec);

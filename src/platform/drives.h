@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,9 +25,12 @@ namespace pc98 {
 
 inline constexpr int kDriveCount = 4;
 
+class ImageDrive;
+
 struct DriveMapping {
   std::string folder;                           // empty: no disk / no drive
   std::optional<std::uint64_t> capacity_bytes;  // a small disk, for tests
+  std::shared_ptr<ImageDrive> image{};          // a disk image instead of a folder (image_drive.h)
 };
 
 // One entry of a host folder as DOS sees it.
@@ -56,10 +60,13 @@ class Drives {
   const DriveMapping& mapping(int drive) const { return mappings_[drive]; }
   bool IsFloppy(int drive) const { return drive < 2; }
   bool Exists(int drive) const {
-    return drive >= 0 && drive < kDriveCount && (IsFloppy(drive) || !mappings_[drive].folder.empty());
+    return drive >= 0 && drive < kDriveCount &&
+           (IsFloppy(drive) || !mappings_[drive].folder.empty() || mappings_[drive].image);
   }
-  // A folder is mapped and is there on the host.
+  // A folder is mapped and is there on the host, or an image is in the drive.
   bool HasDisk(int drive) const;
+  // The image in the drive, or null for a folder drive.
+  ImageDrive* image(int drive) const { return mappings_[drive].image.get(); }
 
   // The current directory of a drive: DOS names below its root.
   const std::vector<std::string>& current_directory(int drive) const { return current_[drive]; }

@@ -27,6 +27,9 @@
 namespace pc98 {
 
 class Machine;
+namespace image_dos {
+struct Context;
+}
 
 using InterruptHandler = std::function<void()>;
 
@@ -175,6 +178,7 @@ class Machine {
   // The drive a name is on (its prefix, else the default drive), or -1.
   int DriveOf(const DosPath& path) const;
   std::uint8_t* TransferArea();
+  image_dos::Context ImageContext();
 };
 
 }  // namespace pc98

@@ -113,6 +113,8 @@ void ExitToDos(Program& program) {
   Print(program, "\x1b[21;33mTO MS DOS\x1b[23;37m\a");
   Print(program, "\x1b[>5l\x1b[>1l\r\n");
   machine.GraphicsDisplayOff();
+  // Back to the 8-colour palette MS-DOS expects.
+  if (program.editor.ColourMode == kColourMode16) machine.Out(0x6A, 0x00);
   machine.SetVector(pc98::kStopVector, program.shell.SavedStopVector);
   machine.FlushKeyboard();
   machine.Exit(0);

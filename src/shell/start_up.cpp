@@ -1,6 +1,7 @@
 // Start-up: the graphics and the STOP vector as the program wants them, the
 // current drive, a clear screen, then the main menu.
 #include "core/message_area.h"
+#include "core/palette.h"
 #include "files/files.h"
 #include "shell/shell.h"
 
@@ -11,16 +12,27 @@ namespace {
 // The STOP key does nothing while the program runs.
 void IgnoreStop() {}
 
+// Port 6Ah, mode flip-flop 0: the analog 16-colour palette and the
+// intensity plane on (01h) or off (00h).
+constexpr std::uint8_t kModePort = 0x6A;
+constexpr std::uint8_t kAnalogModeOn = 0x01;
+
 }  // namespace
 
 [[noreturn]] void RunMenu(Program& program);
 
 void RunProgram(Program& program) {
   pc98::Machine& machine = program.machine;
-  program.editor.ColourMode = kColourMode8;
-  program.editor.TransparentColour = 8;
+  const bool sixteen = program.shell.StartColourMode == kColourMode16;
+  program.editor.ColourMode = sixteen ? kColourMode16 : kColourMode8;
+  // The transparent pseudo-colour follows the last real colour.
+  program.editor.TransparentColour = sixteen ? 16 : 8;
   machine.GraphicsDisplayOn();
   machine.SetGraphicsMode(0xC0);
+  if (sixteen) {
+    machine.Out(kModePort, kAnalogModeOn);
+    SendAnalogPalette(program);
+  }
   program.shell.SavedStopVector = machine.GetVector(pc98::kStopVector);
   machine.SetVector(pc98::kStopVector, IgnoreStop);
   program.shell.MessageLineCount = 0;

@@ -8,6 +8,8 @@
 #include "core/frame_tick.h"
 #include "core/grid.h"
 #include "core/panel.h"
+#include "tools/private/level_editor.h"
+#include "tools/private/prompt_graphics.h"
 #include "tools/private/tool_keys.h"
 #include "tools/tools.h"
 
@@ -129,7 +131,40 @@ void ApplyNewSize(Program& program) {
   FullRefresh(program);
 }
 
+constexpr int kColourSwatchFirstByte = 72;  // dots 576-607
+constexpr int kColourSwatchLastByte = 75;
+constexpr int kColourStepLimit = 16;  // the transparent pseudo-colour
+
+// The transparent pseudo-colour has no planes of its own; the swatch shows
+// it as its strip cell does, in the TransparentDisplayColour.
+void FillColourSwatch(Program& program) {
+  const EditorState& state = program.editor;
+  const int shown =
+      state.CurrentColour == state.TransparentColour ? program.tools.TransparentDisplayColour : state.CurrentColour;
+  tools::FillPromptBytes(program, kColourSwatchFirstByte, kColourSwatchLastByte, shown);
+}
+
 }  // namespace
+
+void ColourStepDialog(Program& program) {
+  EditorState& state = program.editor;
+  InlinePromptStoppingBlink(program, "Color(4-6)");
+  program.machine.ConsoleOut(tools::kHideCursor);
+  FillColourSwatch(program);
+  for (;;) {
+    const std::uint8_t key = tools::FlushReadKeyHidingCursor(program);
+    if (key == tools::kKeyEsc || key == ' ' || key == tools::kKeyReturn) {
+      tools::ClearPromptArea(program);
+      FinishCommand(program, Bell::kWith);
+      return;
+    }
+    if (key != '4' && key != '6') continue;
+    if (!StepWithin(state.CurrentColour, key == '4' ? -1 : 1, 0, kColourStepLimit)) continue;
+    FillColourSwatch(program);
+    ShowColourIndicator(program, state.CurrentColour);
+    Beep(program);
+  }
+}
 
 void DataFormatDialog(Program& program) {
   EditorState& state = program.editor;
@@ -194,6 +229,10 @@ void SizeDialog(Program& program) {
 }
 
 void ColourDialog(Program& program) {
+  if (program.editor.ColourMode == kColourMode16) {
+    ColourStepDialog(program);
+    return;
+  }
   InlinePromptStoppingBlink(program, "Color(0~8)=");
   const std::uint8_t key = tools::FlushReadKeyHidingCursor(program);
   if (key < '0' || key > '8') {

@@ -9,6 +9,7 @@
 #include "core/grid.h"
 #include "core/panel.h"
 #include "patterns/pattern_data.h"
+#include "tools/private/level_editor.h"
 #include "tools/private/tool_keys.h"
 #include "tools/tools.h"
 
@@ -54,6 +55,10 @@ void ChangeTransparentDisplayColour(Program& program, std::uint8_t colour) {
 }  // namespace
 
 void PaletteEditor(Program& program) {
+  if (program.editor.ColourMode == kColourMode16) {
+    LevelEditorCommand(program);
+    return;
+  }
   pc98::Machine& machine = program.machine;
   InlinePromptStoppingBlink(program, "Pallet(0~8)=");
   const std::uint8_t colour_key = tools::FlushReadKeyHidingCursor(program);

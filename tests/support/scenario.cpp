@@ -28,7 +28,7 @@ int Scenario::CountTrace(const std::string& word) const {
   return count;
 }
 
-Scenario RunScenario(const std::string& script, const std::string& drive_a) {
+Scenario RunScenario(const std::string& script, const std::string& drive_a, int colours) {
   Scenario scenario;
   host::ScriptOptions options;
   options.script_path = "scenario";
@@ -39,6 +39,7 @@ Scenario RunScenario(const std::string& script, const std::string& drive_a) {
     if (mkdtemp(pattern.data()) != nullptr) folder = pattern;
   }
   host::ApplyDriveOption("A=" + folder, options.drives);
+  options.colours.colours = colours;
   options.capture = &scenario.capture;
   scenario.result = host::RunScriptText(script, options);
   return scenario;

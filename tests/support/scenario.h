@@ -24,7 +24,7 @@ struct Scenario {
 };
 
 // Runs the script with drive A: mapped to drive_a (a temporary folder when
-// empty) and returns what the run left.
-Scenario RunScenario(const std::string& script, const std::string& drive_a = "");
+// empty) and returns what the run left; `colours` as --colours gives it.
+Scenario RunScenario(const std::string& script, const std::string& drive_a = "", int colours = 8);
 
 }  // namespace velkor_test

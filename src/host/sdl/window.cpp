@@ -117,6 +117,7 @@ int RunWindow(const WindowOptions& options) {
   sdl.OpenAudio();
 
   auto program = std::make_unique<velkor::Program>(*machine);
+  ApplyColourSettings(options.colours, *program);
   try {
     velkor::RunProgram(*program);
   } catch (const WindowClosed&) {

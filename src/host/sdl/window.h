@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "host/colour_settings.h"
 #include "platform/drives.h"
 
 namespace host {
@@ -12,6 +13,7 @@ struct WindowOptions {
   bool fullscreen = false;
   bool mute = false;
   pc98::Drives drives;
+  ColourSettings colours;
 };
 
 // Runs the program in a window until it ends or the window is closed.

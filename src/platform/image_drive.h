@@ -1,0 +1,123 @@
+// A drive whose disk is an image file on the host (raw, FDI or D88) with a
+// FAT file system inside: the DOS file services of a folder drive, on the
+// image's directories and clusters.
+//
+// The image is read whole into memory. Every change that DOS makes visible
+// (a write, a delete, a rename, the close of a created file) stores the
+// whole image again: into a new file beside it, flushed to the disk, then
+// renamed over the old one, so that the host file is at every instant
+// either the old image or the new one. A create alone changes nothing on
+// the host until the file's first write or its close; a save killed half
+// way therefore leaves the old file.
+//
+// Nothing is written to a write-protected image (the D88 mark, or a host
+// file its owner may not write) or to a damaged file system (fat_volume.h).
+// When the host file changes while no file of the drive is open, the drive
+// reads it again, as a disk changed in the drive.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "disk_image.h"
+#include "dos_files.h"
+#include "fat_volume.h"
+
+namespace pc98 {
+
+class ImageDrive;
+
+struct OpenedImage {
+  std::shared_ptr<ImageDrive> drive;
+  std::string error;  // why the file is no usable image, when drive is empty
+};
+
+class ImageDrive {
+ public:
+  // Reads and checks the image. A damaged or unformatted file system is
+  // not refused here: the drive then holds a disk that DOS cannot use.
+  static OpenedImage Open(const std::filesystem::path& path);
+
+  ImageDrive(const ImageDrive&) = delete;
+  ImageDrive& operator=(const ImageDrive&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  ImageFormat format() const { return image_->format(); }
+  bool write_protected() const { return write_protected_; }
+  // Why DOS cannot use the file system (empty when it can), and why the
+  // drive writes nothing to it (damage).
+  const std::string& problem() const { return problem_; }
+  std::string damage() const { return volume_ ? volume_->damage() : problem_; }
+
+  // Reads the image again when the host file changed and no file is open.
+  void Refresh();
+  // There is an image in the drive (the host file is there and readable).
+  bool HasDisk() const { return image_ != nullptr; }
+
+  // --- DOS services; directories are normalised components below the root.
+  DosResult ChangeDirectory(const std::vector<std::string>& directory);
+  // The entries of a directory, or the error.
+  DosResult List(const std::vector<std::string>& directory, std::vector<DirEntry>& entries);
+  DiskSpace Space();
+  // Files are numbered by the drive; DosResult.value is the number.
+  DosResult Create(const std::vector<std::string>& directory, const FcbName& name);
+  DosResult Open(const std::vector<std::string>& directory, const FcbName& name, bool readable, bool writable);
+  DosResult Read(int file, std::uint8_t* buffer, std::uint16_t count);
+  DosResult Write(int file, const std::uint8_t* buffer, std::uint16_t count);
+  // Seeks are not among the services, so position only moves by reads and writes.
+  DosResult Close(int file);
+  DosResult Delete(const std::vector<std::string>& directory, const FcbName& name);
+  DosResult Rename(const std::vector<std::string>& from_directory, const FcbName& from,
+                   const std::vector<std::string>& to_directory, const FcbName& to);
+
+ private:
+  struct OpenFile {
+    bool in_use = false;
+    EntrySlot slot;
+    DirEntry entry;
+    std::vector<std::uint32_t> chain;
+    std::uint32_t position = 0;
+    bool readable = false;
+    bool writable = false;
+    bool unstored = false;  // changed in memory, not yet on the host
+    bool stale = false;     // the image was read again under it
+  };
+  struct Identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modified_ns = 0;
+    bool operator==(const Identity&) const = default;
+  };
+
+  explicit ImageDrive(std::filesystem::path path) : path_(std::move(path)) {}
+  std::string Load();
+  // An error when DOS cannot use the volume now; for changes also when the
+  // disk may not be written.
+  std::uint16_t Usable() const;
+  std::uint16_t Writable() const;
+  std::optional<FoundEntry> Find(DirectoryCluster directory, const FcbName& name, std::uint16_t& error) const;
+  OpenFile* File(int file);
+  // Puts the file's entry on the disk and stores the image; on failure the
+  // drive reads the old image back.
+  bool StoreFile(OpenFile& file);
+  bool Store();
+  void Reload();
+
+  std::filesystem::path path_;
+  std::unique_ptr<DiskImage> image_;
+  std::optional<FatVolume> volume_;
+  std::string problem_;
+  bool image_protected_ = false;
+  bool write_protected_ = false;
+  Identity identity_;
+  std::vector<OpenFile> files_;
+};
+
+}  // namespace pc98
