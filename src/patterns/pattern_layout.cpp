@@ -78,7 +78,8 @@ void DotsOfSlot(const PatternLayout& layout, const std::uint8_t* source, std::sp
           if (out.planes[static_cast<std::size_t>(p)][offset] & bit) colour |= 1 << p;
         }
       }
-      dots[static_cast<std::size_t>(y * width + x)] = static_cast<std::uint8_t>(colour);
+      const int index = y * width + x;
+      dots[static_cast<std::size_t>(index)] = static_cast<std::uint8_t>(colour);
     }
   }
 }
@@ -91,7 +92,8 @@ void SlotOfDots(const PatternLayout& layout, std::span<const std::uint8_t> dots,
     for (int x = 0; x < width; ++x) {
       const int offset = y * layout.width_bytes + x / 8;
       const std::uint8_t bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
-      int colour = dots[static_cast<std::size_t>(y * width + x)];
+      const int index = y * width + x;
+      int colour = dots[static_cast<std::size_t>(index)];
       if (colour == layout.TransparentIndex()) {
         buffers.Mask(layout)[offset] |= bit;
         colour = shown_as;

@@ -151,6 +151,8 @@ struct ImageParsers {
     return {Flat(ImageFormat::kFdi, std::move(bytes), geometry, header), {}};
   }
 
+  // Over the complexity limit of .clang-tidy: to be split into its passes.
+  // NOLINTNEXTLINE(readability-function-cognitive-complexity)
   static ParsedImage D88(std::vector<std::uint8_t> bytes) {
     if (bytes.size() < kD88HeaderBytes) return Refuse("too short for a D88 header");
     const std::uint32_t disk_size = Get32(bytes, kD88DiskSize);
@@ -295,6 +297,7 @@ ParsedImage ParseDiskImage(std::vector<std::uint8_t> bytes, std::string_view fil
     }
     // The last try may take the bytes; the others work on a copy.
     ParsedImage parsed =
+        // NOLINTNEXTLINE(bugprone-use-after-move)
         i + 1 == order.size() ? ImageParsers::Parse(order[i], std::move(bytes)) : ImageParsers::Parse(order[i], bytes);
     if (parsed.image) return parsed;
     if (first_error.empty()) first_error = std::move(parsed.error);
