@@ -2,6 +2,7 @@
 // script with --script, and the batch subcommands (export, import, info).
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <exception>
 #include <iostream>
 
 #include "host/drive_options.h"
@@ -91,9 +92,7 @@ int RunEditor(EditorOptions& options) {
 #endif
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
   CLI::App app{"VELKOR: a sprite-pattern editor of the PC-9801, in a window or run from a key script"};
   app.set_version_flag("--version", "VELKOR ver.1.3");
   host::UseOneLineErrors(app);
@@ -111,4 +110,19 @@ int main(int argc, char** argv) {
   if (const auto code = host::ParseCommandLine(app, argc, argv)) return *code;
   if (const auto code = subcommands.RunGiven()) return *code;
   return RunEditor(editor);
+}
+
+}  // namespace
+
+// A failure that nothing below handled (out of memory, say) ends the run
+// with one line and exit code 1, not with an abort.
+int main(int argc, char** argv) {
+  try {
+    return Main(argc, argv);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "velkor: %s\n", error.what());
+  } catch (...) {
+    std::fputs("velkor: unexpected failure\n", stderr);
+  }
+  return 1;
 }

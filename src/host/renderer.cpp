@@ -159,7 +159,7 @@ void RenderText(const pc98::TextScreen& screen, std::uint64_t frame, std::uint32
 }  // namespace
 
 void RenderScreen(const pc98::Machine& machine, std::uint64_t frame, Picture& picture) {
-  if (picture.size() != static_cast<std::size_t>(kPictureWidth * kPictureHeight)) {
+  if (picture.size() != static_cast<std::size_t>(kPictureWidth) * kPictureHeight) {
     picture.assign(kPictureWidth * kPictureHeight, 0);
   }
   RenderGraphics(machine.graphics(), picture.data());

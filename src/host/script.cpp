@@ -71,6 +71,8 @@ class Builder {
   bool after_wait_ = false;
 };
 
+// Over the complexity limit of .clang-tidy: to become a table of commands.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 std::optional<std::string> ParseLine(Builder& builder, std::string_view raw, int line) {
   std::string_view text = Trim(raw);
   if (text.empty() || text.front() == '#') return std::nullopt;
