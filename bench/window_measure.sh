@@ -16,6 +16,7 @@ if ! command -v Xvfb >/dev/null; then
   echo "window_measure: Xvfb is not installed" >&2
   exit 1
 fi
-cmake --build "$build" --target velkor window_probe bare_window >/dev/null
+cmake --build "$build" --target velkor window_probe bare_window upload_bench >/dev/null
 "$build/bench/window_probe" "$build/velkor" "$seconds" "$build/bench/bare_window"
 
+exec "$build/bench/upload_bench"

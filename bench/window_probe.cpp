@@ -412,6 +412,39 @@ void ProbeReference(Display* x, const std::string& reference, double seconds) {
   Close(x, s);
 }
 
+double Median(std::vector<double> values) {
+  if (values.empty()) return -1;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// Start-up to the first frame, velkor and the bare window in turn, so that
+// both meet the same load on the machine.
+void CompareStartUp(Display* x, const std::string& velkor, const std::string& reference) {
+  constexpr int kRounds = 9;
+  const auto folder = std::filesystem::temp_directory_path() / ("velkor-probe-start-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  std::vector<double> ours;
+  std::vector<double> bare;
+  std::vector<double> ratios;
+  for (int round = 0; round < kRounds; ++round) {
+    const Session a =
+        Launch(x, {velkor, "--drive", "A=" + folder.string()}, folder.string(), {{"SDL_AUDIODRIVER", "dummy"}});
+    if (a.window != 0) Close(x, a);
+    const Session b = Launch(x, {reference}, "", {});
+    if (b.window != 0) Close(x, b);
+    if (a.drawn_ms < 0 || b.drawn_ms < 0) continue;
+    ours.push_back(a.drawn_ms);
+    bare.push_back(b.drawn_ms);
+    ratios.push_back(a.drawn_ms / b.drawn_ms);
+  }
+  std::printf(
+      "start-up to the first frame over %zu rounds in turn: velkor median %.1f ms, bare SDL2 window %.1f ms,"
+      " ratio median %.2f\n",
+      ours.size(), Median(ours), Median(bare), Median(ratios));
+  std::filesystem::remove_all(folder);
+}
+
 int Probe(const std::string& velkor, const std::string& reference, double seconds) {
   pid_t xvfb = 0;
   Display* x = nullptr;
@@ -431,7 +464,10 @@ int Probe(const std::string& velkor, const std::string& reference, double second
   }
   XSelectInput(x, DefaultRootWindow(x), SubstructureNotifyMask);
   XSync(x, False);
-  if (!reference.empty()) ProbeReference(x, reference, seconds);
+  if (!reference.empty()) {
+    CompareStartUp(x, velkor, reference);
+    ProbeReference(x, reference, seconds);
+  }
   ProbeVelkor(x, velkor, seconds);
   XCloseDisplay(x);
   kill(xvfb, SIGTERM);

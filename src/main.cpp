@@ -1,10 +1,12 @@
 // velkor: the sprite-pattern editor in a window, or headless from a key
 // script with --script, and the batch subcommands (export, import, info).
 #include <CLI/CLI.hpp>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <iostream>
 
+#include "host/convert_commands.h"
 #include "host/drive_options.h"
 #include "host/mkdisk.h"
 #include "host/script_runner.h"
@@ -29,12 +31,17 @@ struct EditorOptions {
 
 void AddEditorOptions(CLI::App& app, EditorOptions& options) {
   host::ScriptOptions& script = options.script;
-  app.add_option("--script", script.script_path, "Run headless from a key script, in machine time");
-  app.add_option("--screenshot", script.screenshot_path, "With --script: write a 640 x 400 PNG at the end");
-  app.add_option("--text", script.text_path, "With --script: write the text screen as UTF-8 at the end");
-  app.add_option("--planes", script.planes_path,
-                 "With --script: write the blue, red, green and intensity planes (32,000 bytes each) at the end");
-  app.add_option("--trace", script.trace_path, "With --script: write beeps, palette writes and the exit, one a line");
+  CLI::Option* script_option =
+      app.add_option("--script", script.script_path, "Run headless from a key script, in machine time");
+  // The outputs need --script; the window's options and --keys refuse it.
+  CLI::Option* script_only[] = {
+      app.add_option("--screenshot", script.screenshot_path, "With --script: write a 640 x 400 PNG at the end"),
+      app.add_option("--text", script.text_path, "With --script: write the text screen as UTF-8 at the end"),
+      app.add_option("--planes", script.planes_path,
+                     "With --script: write the blue, red, green and intensity planes (32,000 bytes each) at the end"),
+      app.add_option("--trace", script.trace_path,
+                     "With --script: write beeps, palette writes and the exit, one a line"),
+  };
   app.add_option("--drive", options.drive_values,
                  "Map a drive to a folder or a disk image: X=DIR, X=DIR,capacity=BYTES or X=IMAGE "
                  "(raw 2HD/1.44 MB/2DD, FDI or D88; A: is the current folder unless given)")
@@ -43,10 +50,14 @@ void AddEditorOptions(CLI::App& app, EditorOptions& options) {
       ->check(CLI::IsMember({8, 16}));
   app.add_option("--palette", options.palette_path,
                  "With --colours 16: the first analog palette, from a .gpl, JASC .pal or .hex file of 16 colours");
-  app.add_option("--scale", options.scale, "Window: pixels per screen dot")->check(CLI::Range(1, 8));
-  app.add_flag("--fullscreen", options.fullscreen, "Window: start in fullscreen");
-  app.add_flag("--mute", options.mute, "Window: no sound for the beeper");
-  app.add_flag("--keys", options.keys, "Print which host keys give the PC-9801 keys, then exit");
+  CLI::Option* not_with_script[] = {
+      app.add_option("--scale", options.scale, "Window: pixels per screen dot")->check(CLI::Range(1, 8)),
+      app.add_flag("--fullscreen", options.fullscreen, "Window: start in fullscreen"),
+      app.add_flag("--mute", options.mute, "Window: no sound for the beeper"),
+      app.add_flag("--keys", options.keys, "Print which host keys give the PC-9801 keys, then exit"),
+  };
+  for (CLI::Option* option : script_only) option->needs(script_option);
+  for (CLI::Option* option : not_with_script) option->excludes(script_option);
 }
 
 int RunEditor(EditorOptions& options) {
@@ -93,6 +104,9 @@ int RunEditor(EditorOptions& options) {
 }
 
 int Main(int argc, char** argv) {
+  // A host file-size limit makes a write fail (EFBIG), which a save reports as
+  // a full disk, rather than end the program in the middle of it.
+  std::signal(SIGXFSZ, SIG_IGN);
   CLI::App app{"VELKOR: a sprite-pattern editor of the PC-9801, in a window or run from a key script"};
   app.set_version_flag("--version", "VELKOR ver.1.3");
   host::UseOneLineErrors(app);
@@ -102,6 +116,7 @@ int Main(int argc, char** argv) {
 
   // Each subcommand registers here and runs instead of the editor when given.
   host::Subcommands subcommands;
+  host::AddConvertCommands(app, subcommands);
   host::MkdiskOptions mkdisk;
   host::AddMkdiskOptions(*subcommands.Add(app, "mkdisk", "Write a blank formatted floppy disk image",
                                           [&] { return host::RunMkdisk(mkdisk); }),

@@ -54,9 +54,6 @@ struct FileState {
   std::array<char, kLoadPromptText.size()> LoadPrompt = TextBuffer<kLoadPromptText.size()>(kLoadPromptText, false);
   std::array<char, kDriveEchoText.size()> DriveEcho = TextBuffer<kDriveEchoText.size()>(kDriveEchoText, false);
   std::array<char, 8> EightDigitField = TextBuffer<8>("00000000", false);
-  // Save writes beside the target under this name first (drive, folder of
-  // the target, a name of its own, NUL).
-  std::array<char, 32> SaveTemporaryName{};
 
   std::uint8_t NameEntryActive = 0;
   std::uint16_t NameCursor = 0;
@@ -68,6 +65,9 @@ struct FileState {
   std::uint16_t FileNameCount = 0;
   PickerSelection Selection;
   std::uint8_t LoadSucceeded = 0;
+  // Saves and loads that succeeded, counted for the host (the window asks
+  // before it throws away work changed since); the program never reads it.
+  std::uint32_t WorkKeptCount = 0;
 };
 
 }  // namespace velkor

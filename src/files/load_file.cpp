@@ -166,6 +166,7 @@ void OpenAndRead(Program& program) {
   Print(program, "LOAD END\n\r");
   program.shell.MessageLineCount = 1;
   program.files.LoadSucceeded = 1;
+  ++program.files.WorkKeptCount;
 }
 
 // --- Picker keys ---

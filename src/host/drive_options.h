@@ -10,7 +10,15 @@
 
 namespace host {
 
-// Parses one option value and maps the drive. Returns an error line when the
+// A path with a leading "~" or "~/..." made absolute with the user's home
+// folder ($HOME, else the password entry), and "~USER/..." with USER's, as a
+// shell does for an unquoted word; any other path, or a "~" that names no
+// user, unchanged.
+std::string ExpandHome(std::string_view path);
+
+// Parses one option value and maps the drive; the folder or image may begin
+// with "~" (ExpandHome), for values the shell did not expand
+// (--drive=A=~/sprites). Returns an error line when the
 // value is malformed, the folder is unusable or the image is unknown or
 // damaged.
 std::optional<std::string> ApplyDriveOption(std::string_view value, pc98::Drives& drives);

@@ -4,6 +4,7 @@
 // the graphics elsewhere.
 #include "host/renderer.h"
 
+#include <algorithm>
 #include <array>
 
 #include "host/font.h"
@@ -48,9 +49,11 @@ ColourTable PaletteColours(const pc98::Graphics& graphics) {
   return colours;
 }
 
-void RenderGraphics(const pc98::Graphics& graphics, std::uint32_t* out) {
+// Pixel rows [top, bottom) of the graphics; `out` is the whole picture.
+void RenderGraphics(const pc98::Graphics& graphics, int top, int bottom, std::uint32_t* picture) {
+  std::uint32_t* out = picture + top * kPictureWidth;
   if (!graphics.display_on()) {
-    for (int i = 0; i < kPictureWidth * kPictureHeight; ++i) out[i] = 0;
+    std::fill(out, picture + bottom * kPictureWidth, 0u);
     return;
   }
   const ColourTable colours = PaletteColours(graphics);
@@ -59,7 +62,8 @@ void RenderGraphics(const pc98::Graphics& graphics, std::uint32_t* out) {
   const std::uint8_t* green = graphics.plane(pc98::kGreen);
   const std::uint8_t* intensity = graphics.plane(pc98::kIntensity);
   const bool analog = graphics.analog_mode();
-  for (int offset = 0; offset < pc98::kPlaneBytes; ++offset, out += 8) {
+  constexpr int kRowBytes = kPictureWidth / 8;
+  for (int offset = top * kRowBytes; offset < bottom * kRowBytes; ++offset, out += 8) {
     std::uint32_t nibbles = kSpread[blue[offset]] | kSpread[red[offset]] << 1 | kSpread[green[offset]] << 2;
     if (analog) nibbles |= kSpread[intensity[offset]] << 3;
     for (int x = 0; x < 8; ++x) out[x] = colours[(nibbles >> (4 * x)) & 15];
@@ -135,9 +139,11 @@ bool CursorCovers(const pc98::TextScreen& screen, int row, int column) {
   return false;
 }
 
-void RenderText(const pc98::TextScreen& screen, std::uint64_t frame, std::uint32_t* picture) {
+// Text rows [first_row, end_row).
+void RenderText(const pc98::TextScreen& screen, std::uint64_t frame, int first_row, int end_row,
+                std::uint32_t* picture) {
   const bool cursor_on = screen.cursor_visible() && (frame / kCursorPhaseFrames) % 2 == 0;
-  for (int row = 0; row < pc98::TextScreen::kRows; ++row) {
+  for (int row = first_row; row < end_row; ++row) {
     const bool cursor_row = cursor_on && row == screen.cursor_row();
     for (int column = 0; column < pc98::TextScreen::kColumns; ++column) {
       const pc98::TextCell& cell = screen.Cell(row, column);
@@ -159,11 +165,15 @@ void RenderText(const pc98::TextScreen& screen, std::uint64_t frame, std::uint32
 }  // namespace
 
 void RenderScreen(const pc98::Machine& machine, std::uint64_t frame, Picture& picture) {
+  RenderTextRows(machine, frame, 0, kTextRows, picture);
+}
+
+void RenderTextRows(const pc98::Machine& machine, std::uint64_t frame, int first_row, int end_row, Picture& picture) {
   if (picture.size() != static_cast<std::size_t>(kPictureWidth) * kPictureHeight) {
     picture.assign(kPictureWidth * kPictureHeight, 0);
   }
-  RenderGraphics(machine.graphics(), picture.data());
-  RenderText(machine.text_screen(), frame, picture.data());
+  RenderGraphics(machine.graphics(), first_row * kTextRowHeight, end_row * kTextRowHeight, picture.data());
+  RenderText(machine.text_screen(), frame, first_row, end_row, picture.data());
 }
 
 }  // namespace host

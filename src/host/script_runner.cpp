@@ -1,10 +1,12 @@
 #include "host/script_runner.h"
 
 #include <algorithm>
-#include <fstream>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
 
+#include "host/host_file.h"
 #include "host/renderer.h"
 #include "host/script.h"
 #include "host/text_dump.h"
@@ -19,14 +21,34 @@ namespace {
 // program, which never catches it.
 struct ScriptOver {};
 
-bool WriteFile(const std::string& path, const std::string& bytes, std::vector<std::string>& errors) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) {
-    errors.push_back("cannot write " + path);
-    return false;
+// A bad script shows this many bad lines, then how many more there are.
+constexpr std::size_t kShownBadLines = 20;
+
+// Replaces the file whole; a failure becomes an error line.
+void WriteFile(const std::string& path, const std::string& bytes, std::vector<std::string>& errors) {
+  if (const auto error = WriteWholeFile(path, bytes)) errors.push_back(error->file + ": " + error->what);
+}
+
+void ReportBadLines(const std::string& script_path, const std::vector<ScriptError>& bad, ScriptResult& result) {
+  for (std::size_t i = 0; i < bad.size() && i < kShownBadLines; ++i) {
+    result.errors.push_back(script_path + ":" + std::to_string(bad[i].line) + ": " + bad[i].message);
   }
-  return true;
+  if (bad.size() > kShownBadLines) {
+    const std::size_t more = bad.size() - kShownBadLines;
+    result.errors.push_back(script_path + ": " + std::to_string(more) + " more bad line" + (more == 1 ? "" : "s"));
+  }
+  result.exit_code = kBadScriptExitCode;
+}
+
+// What keeps a path from being read as a script, or nothing.
+std::optional<std::string> NotAScript(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (error || !fs::exists(status)) return std::nullopt;  // reading it says why
+  if (fs::is_directory(status)) return "is a folder, not a script";
+  if (!fs::is_regular_file(status)) return "is not a regular file, not a script";
+  return std::nullopt;
 }
 
 class Runner : public pc98::Driver, public pc98::MachineObserver {
@@ -130,10 +152,8 @@ std::string PlanesDump(const pc98::Machine& machine) {
 ScriptResult RunScriptText(const std::string& script_text, const ScriptOptions& options) {
   ScriptResult result;
   const ParsedScript script = ParseScript(script_text);
-  if (script.error) {
-    result.exit_code = 2;
-    result.errors.push_back(options.script_path + ":" + std::to_string(script.error->line) + ": " +
-                            script.error->message);
+  if (!script.errors.empty()) {
+    ReportBadLines(options.script_path, script.errors, result);
     return result;
   }
   Runner runner(script.steps, result.errors);
@@ -166,16 +186,18 @@ ScriptResult RunScriptText(const std::string& script_text, const ScriptOptions& 
 }
 
 ScriptResult RunScript(const ScriptOptions& options) {
-  std::ifstream in(options.script_path, std::ios::binary);
-  if (!in) {
-    ScriptResult result;
-    result.exit_code = 2;
-    result.errors.push_back("cannot read the script " + options.script_path);
+  ScriptResult result;
+  result.exit_code = kBadScriptExitCode;
+  if (const auto why = NotAScript(options.script_path)) {
+    result.errors.push_back(options.script_path + ": " + *why);
     return result;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return RunScriptText(text.str(), options);
+  const FileRead read = ReadWholeFile(options.script_path);
+  if (read.error) {
+    result.errors.push_back(read.error->file + ": " + read.error->what);
+    return result;
+  }
+  return RunScriptText(read.bytes, options);
 }
 
 }  // namespace host

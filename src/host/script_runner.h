@@ -33,10 +33,12 @@ struct ScriptOptions {
 
 // Exit code of a run that could not write one of its outputs.
 inline constexpr int kOutputFailedExitCode = 1;
+// Exit code of a script that cannot be read or has bad lines; nothing ran.
+inline constexpr int kBadScriptExitCode = 2;
 
 struct ScriptResult {
   int exit_code = 0;  // the program's, 0 when the script ended first, 1 when an output failed, 2 for a bad script
-  std::vector<std::string> errors;  // one line each
+  std::vector<std::string> errors;  // one line each, "FILE: what is wrong" or "FILE:LINE: what is wrong"
 };
 
 ScriptResult RunScript(const ScriptOptions& options);

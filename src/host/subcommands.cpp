@@ -19,8 +19,13 @@ std::optional<int> Subcommands::RunGiven() const {
 }
 
 void UseOneLineErrors(CLI::App& app) {
-  app.failure_message(
-      [](const CLI::App*, const CLI::Error& error) { return std::string("velkor: ") + error.what() + "\n"; });
+  app.failure_message([](const CLI::App* failed, const CLI::Error& error) {
+    std::string text = std::string("velkor: ") + error.what() + "\n";
+    // The editor's own options are followed by their usage; a subcommand's
+    // errors stay one line.
+    if (failed->get_subcommands().empty()) text += std::string(kUsageLine) + "\n";
+    return text;
+  });
 }
 
 std::optional<int> ParseCommandLine(CLI::App& app, int argc, char** argv) {

@@ -29,8 +29,13 @@ class Subcommands {
   std::vector<Entry> entries_;
 };
 
-// Usage errors print one line "velkor: what is wrong" and exit 2; --help
-// prints the help and exits 0.
+// The usage line that follows a usage error.
+inline constexpr const char* kUsageLine =
+    "usage: velkor [OPTIONS] | velkor --script FILE [OUTPUT OPTIONS] | velkor SUBCOMMAND ...; velkor --help lists "
+    "them";
+
+// Usage errors print the line "velkor: what is wrong" (followed by the usage
+// line when no subcommand was given) and exit 2; --help prints the help and exits 0.
 void UseOneLineErrors(CLI::App& app);
 
 // Parses the command line; an exit code when the run ends here (help,

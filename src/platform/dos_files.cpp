@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <ctime>
 
 #include "machine.h"
@@ -70,22 +69,45 @@ void Put16(std::uint8_t* at, std::uint16_t value) {
 
 std::uint16_t Get16(const std::uint8_t* at) { return static_cast<std::uint16_t>(at[0] | at[1] << 8); }
 
-// File time and date in the packed DOS form, local time, 1980 at the earliest.
-void PutTimeAndDate(std::uint8_t* dta, fs::file_time_type modified) {
-  const auto seconds = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::file_clock::to_sys(modified));
-  const std::time_t t = std::chrono::system_clock::to_time_t(seconds);
+// File time and date in the packed DOS form, local time. A time outside
+// what DOS can hold (1980 to 2107) is given as its first or last second.
+void PutTimeAndDate(std::uint8_t* dta, std::int64_t seconds) {
+  constexpr int kFirstYear = 80;  // years since 1900
+  constexpr int kLastYear = 207;
   std::tm tm{};
-  localtime_r(&t, &tm);
-  const int year = std::clamp(tm.tm_year + 1900, 1980, 2107) - 1980;
+  const auto t = static_cast<std::time_t>(seconds);
+  const bool known = localtime_r(&t, &tm) != nullptr;
+  if (!known || tm.tm_year < kFirstYear || tm.tm_year > kLastYear) {
+    const bool early = known ? tm.tm_year < kFirstYear : seconds < 0;
+    tm = std::tm{};
+    tm.tm_year = early ? kFirstYear : kLastYear;
+    tm.tm_mon = early ? 0 : 11;
+    tm.tm_mday = early ? 1 : 31;
+    tm.tm_hour = early ? 0 : 23;
+    tm.tm_min = early ? 0 : 59;
+    tm.tm_sec = early ? 0 : 59;
+  }
   Put16(dta + dta::kTime, static_cast<std::uint16_t>(tm.tm_hour << 11 | tm.tm_min << 5 | tm.tm_sec / 2));
-  Put16(dta + dta::kDate, static_cast<std::uint16_t>(year << 9 | (tm.tm_mon + 1) << 5 | tm.tm_mday));
+  Put16(dta + dta::kDate,
+        static_cast<std::uint16_t>((tm.tm_year - kFirstYear) << 9 | (tm.tm_mon + 1) << 5 | tm.tm_mday));
+}
+
+// The search position: 32 bits, its upper half in the DTA's reserved bytes,
+// so that a folder of more than 65,535 entries is searched to its end.
+std::uint32_t GetEntryIndex(const std::uint8_t* dta) {
+  return Get16(dta + dta::kEntryIndex) | static_cast<std::uint32_t>(Get16(dta + dta::kEntryIndexHigh)) << 16;
+}
+
+void PutEntryIndex(std::uint8_t* dta, std::uint32_t index) {
+  Put16(dta + dta::kEntryIndex, static_cast<std::uint16_t>(index));
+  Put16(dta + dta::kEntryIndexHigh, static_cast<std::uint16_t>(index >> 16));
 }
 
 constexpr int kDtaNameBytes = 13;
 
 void PutEntry(std::uint8_t* dta, const DirectoryEntry& entry) {
   dta[dta::kAttribute] = entry.is_directory ? kAttributeDirectory : kAttributeArchive;
-  PutTimeAndDate(dta, entry.modified);
+  PutTimeAndDate(dta, entry.modified_seconds);
   const auto size = static_cast<std::uint32_t>(std::min<std::uint64_t>(entry.size_bytes, 0xFFFFFFFFu));
   for (int i = 0; i < 4; ++i) dta[dta::kSize + i] = static_cast<std::uint8_t>(size >> (8 * i));
   // The name, then NULs to the end of the field, so that no part of an
@@ -105,7 +127,11 @@ bool IsDiskFull(int error) { return error == ENOSPC || error == EDQUOT || error 
 
 DosFileState::~DosFileState() {
   for (FileHandle& file : files) {
-    if (file.descriptor >= 0) ::close(file.descriptor);
+    if (file.replacement) {
+      AbandonReplacement(*file.replacement);
+    } else if (file.descriptor >= 0) {
+      ::close(file.descriptor);
+    }
   }
 }
 
@@ -154,12 +180,12 @@ DosResult Machine::FindFirst(std::string_view pattern, std::uint8_t attributes) 
     return s.drive == location.drive && s.directory == location.directory;
   });
   if (search == searches.end()) search = searches.insert(searches.end(), {location.drive, location.directory, {}});
-  search->entries = drives_.List(location.drive, location.directory);
+  search->entries = drives_.List(location.drive, location.directory, &*fcb);
   std::uint8_t* dta = TransferArea();
   dta[dta::kDrive] = static_cast<std::uint8_t>(location.drive + 1);
   std::copy(fcb->begin(), fcb->end(), dta + dta::kTemplate);
   dta[dta::kSearchAttribute] = attributes;
-  Put16(dta + dta::kEntryIndex, 0);
+  PutEntryIndex(dta, 0);
   Put16(dta + dta::kDirectory, static_cast<std::uint16_t>(search - searches.begin()));
   return FindNext();
 }
@@ -173,14 +199,14 @@ DosResult Machine::FindNext() {
   FcbName pattern;
   std::copy(dta + dta::kTemplate, dta + dta::kTemplate + pattern.size(), pattern.begin());
   const std::uint8_t attributes = dta[dta::kSearchAttribute];
-  for (std::size_t i = Get16(dta + dta::kEntryIndex); i < entries.size(); ++i) {
+  for (std::size_t i = GetEntryIndex(dta); i < entries.size(); ++i) {
     if (MatchFcb(pattern, entries[i].name) && SeenBy(attributes, entries[i])) {
-      Put16(dta + dta::kEntryIndex, static_cast<std::uint16_t>(i + 1));
+      PutEntryIndex(dta, static_cast<std::uint32_t>(i + 1));
       PutEntry(dta, entries[i]);
       return DosResult::Ok(0);
     }
   }
-  Put16(dta + dta::kEntryIndex, static_cast<std::uint16_t>(std::min<std::size_t>(entries.size(), 0xFFFF)));
+  PutEntryIndex(dta, static_cast<std::uint32_t>(std::min<std::size_t>(entries.size(), 0xFFFFFFFFu)));
   return DosResult::Error(dos_error::kNoMoreFiles);
 }
 
@@ -205,31 +231,71 @@ bool IsReadOnly(const fs::path& path) {
 
 }  // namespace
 
+namespace {
+
+// The host file a create of this name writes: the one the name means, or a
+// new one of the upper-case name; access denied for a folder, a read-only
+// file, or something DOS does not see (a link out of the drive, say) in the
+// place of a new one.
+DosResult HostFileToCreate(const Drives& drives, const Location& location, fs::path& host_path) {
+  if (HasWildcard(location.last)) return DosResult::Error(dos_error::kFileNotFound);
+  const auto fcb = ParseFcbName(location.last, Wildcards::kRejected);
+  if (!fcb) return DosResult::Error(dos_error::kPathNotFound);
+  if (const auto entry = drives.Find(location.drive, location.directory, *fcb)) {
+    if (entry->is_directory || IsReadOnly(entry->target)) return DosResult::Error(dos_error::kAccessDenied);
+    host_path = entry->target;
+    return DosResult::Ok(0);
+  }
+  host_path = location.directory / HostNameFromFcb(*fcb);
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(host_path, ec))) return DosResult::Error(dos_error::kAccessDenied);
+  return DosResult::Ok(0);
+}
+
+}  // namespace
+
 DosResult Machine::CreateFile(std::string_view name, std::uint8_t /*attributes*/) {
   Sync();
   if (const auto image = image_dos::Create(ImageContext(), name)) return *image;
   const Location location = Locate(drives_, default_drive_, name);
   if (location.error != 0) return DosResult::Error(location.error);
-  if (HasWildcard(location.last)) return DosResult::Error(dos_error::kFileNotFound);
-  const auto fcb = ParseFcbName(location.last, Wildcards::kRejected);
-  if (!fcb) return DosResult::Error(dos_error::kPathNotFound);
   fs::path host_path;
-  if (const auto entry = drives_.Find(location.drive, location.directory, *fcb)) {
-    if (entry->is_directory || IsReadOnly(entry->target)) return DosResult::Error(dos_error::kAccessDenied);
-    host_path = entry->target;
-  } else {
-    // A new file gets the upper-case name; something DOS does not see (a
-    // link out of the drive, say) in its place refuses the create.
-    host_path = location.directory / HostNameFromFcb(*fcb);
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(host_path, ec))) return DosResult::Error(dos_error::kAccessDenied);
-  }
+  if (const DosResult found = HostFileToCreate(drives_, location, host_path); found.failed) return found;
   FileHandle* slot = FreeHandle(dos_files_.files);
   if (slot == nullptr) return DosResult::Error(dos_error::kTooManyOpenFiles);
   const int fd = ::open(host_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return DosResult::Error(dos_error::kAccessDenied);
-  *slot = {fd, location.drive, true, true};
+  *slot = {fd, location.drive, true, true, -1, std::nullopt};
   return DosResult::Ok(static_cast<std::uint16_t>(slot - dos_files_.files.data()));
+}
+
+DosResult Machine::CreateReplacement(std::string_view name) {
+  Sync();
+  // An image drive writes its files itself: there the data goes straight
+  // to the file, as with create.
+  if (const auto image = image_dos::Create(ImageContext(), name)) return *image;
+  const Location location = Locate(drives_, default_drive_, name);
+  if (location.error != 0) return DosResult::Error(location.error);
+  fs::path host_path;
+  if (const DosResult found = HostFileToCreate(drives_, location, host_path); found.failed) return found;
+  FileHandle* slot = FreeHandle(dos_files_.files);
+  if (slot == nullptr) return DosResult::Error(dos_error::kTooManyOpenFiles);
+  auto replacement = BeginReplacement(host_path);
+  if (!replacement) return DosResult::Error(dos_error::kAccessDenied);
+  *slot = {replacement->descriptor, location.drive, false, true, -1, std::move(replacement)};
+  return DosResult::Ok(static_cast<std::uint16_t>(slot - dos_files_.files.data()));
+}
+
+DosResult Machine::CommitReplacement(std::uint16_t handle) {
+  Sync();
+  if (const auto image = image_dos::Close(ImageContext(), handle)) return *image;
+  if (handle < kFirstFileHandle || handle >= kHandleCount || !dos_files_.files[handle].replacement) {
+    return DosResult::Error(dos_error::kInvalidHandle);
+  }
+  FileHandle& file = dos_files_.files[handle];
+  const bool done = pc98::CommitReplacement(*file.replacement);
+  file = FileHandle{};
+  return done ? DosResult::Ok(0) : DosResult::Error(dos_error::kAccessDenied);
 }
 
 DosResult Machine::OpenFile(std::string_view name, std::uint8_t access) {
@@ -249,7 +315,7 @@ DosResult Machine::OpenFile(std::string_view name, std::uint8_t access) {
   if (slot == nullptr) return DosResult::Error(dos_error::kTooManyOpenFiles);
   const int fd = ::open(entry->target.c_str(), kFlags[mode] | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return DosResult::Error(dos_error::kAccessDenied);
-  *slot = {fd, location.drive, mode != 1, mode != 0};
+  *slot = {fd, location.drive, mode != 1, mode != 0, -1, std::nullopt};
   return DosResult::Ok(static_cast<std::uint16_t>(slot - dos_files_.files.data()));
 }
 
@@ -260,6 +326,11 @@ DosResult Machine::CloseFile(std::uint16_t handle) {
     return DosResult::Error(dos_error::kInvalidHandle);
   }
   FileHandle& file = dos_files_.files[handle];
+  if (file.replacement) {
+    AbandonReplacement(*file.replacement);
+    file = FileHandle{};
+    return DosResult::Ok(0);
+  }
   const int status = ::close(file.descriptor);
   file = FileHandle{};
   return status == 0 ? DosResult::Ok(0) : DosResult::Error(dos_error::kAccessDenied);

@@ -14,9 +14,11 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "drives.h"
+#include "file_replacement.h"
 
 namespace pc98 {
 
@@ -51,8 +53,9 @@ namespace dta {
 inline constexpr int kDrive = 0x00;     // 1 = A:
 inline constexpr int kTemplate = 0x01;  // 11 bytes, FCB form
 inline constexpr int kSearchAttribute = 0x0C;
-inline constexpr int kEntryIndex = 0x0D;  // 16-bit: where find next goes on
-inline constexpr int kDirectory = 0x0F;   // 16-bit: which folder is searched
+inline constexpr int kEntryIndex = 0x0D;      // 16-bit: where find next goes on
+inline constexpr int kDirectory = 0x0F;       // 16-bit: which folder is searched
+inline constexpr int kEntryIndexHigh = 0x11;  // 16-bit: the entry index above 65,535
 inline constexpr int kAttribute = 0x15;
 inline constexpr int kTime = 0x16;
 inline constexpr int kDate = 0x18;
@@ -81,6 +84,9 @@ struct FileHandle {
   bool readable = false;
   bool writable = false;
   int image_file = -1;  // instead of a descriptor: a file of an image drive (image_drive.h)
+  // A file written in place of another (CreateReplacement): its descriptor
+  // is the one above; closing the handle without committing drops it.
+  std::optional<FileReplacement> replacement;
 };
 
 // What the machine keeps between DOS calls: the open files, the transfer

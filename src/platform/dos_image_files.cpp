@@ -56,7 +56,7 @@ void Put16(std::uint8_t* at, std::uint16_t value) {
 
 // The packed DOS time of an entry as a host time, which the search turns
 // back into the same fields.
-std::filesystem::file_time_type HostTime(std::uint16_t time, std::uint16_t date) {
+std::int64_t HostTime(std::uint16_t time, std::uint16_t date) {
   std::tm tm{};
   tm.tm_year = 80 + (date >> 9);
   tm.tm_mon = std::max(((date >> 5) & 0x0F) - 1, 0);
@@ -65,8 +65,7 @@ std::filesystem::file_time_type HostTime(std::uint16_t time, std::uint16_t date)
   tm.tm_min = (time >> 5) & 0x3F;
   tm.tm_sec = (time & 0x1F) * 2;
   tm.tm_isdst = -1;
-  const auto system = std::chrono::system_clock::from_time_t(std::mktime(&tm));
-  return std::chrono::file_clock::from_sys(system);
+  return static_cast<std::int64_t>(std::mktime(&tm));
 }
 
 bool SeenBy(std::uint8_t search, const DirEntry& entry) {
@@ -129,7 +128,7 @@ std::optional<DosResult> PrepareSearch(const Context& context, std::string_view 
     seen.name = entry.name;
     seen.is_directory = (entry.attributes & kAttributeDirectory) != 0;
     seen.size_bytes = entry.size_bytes;
-    seen.modified = HostTime(entry.time, entry.date);
+    seen.modified_seconds = HostTime(entry.time, entry.date);
     search->entries.push_back(std::move(seen));
   }
   std::uint8_t* dta = context.dta;
@@ -137,6 +136,7 @@ std::optional<DosResult> PrepareSearch(const Context& context, std::string_view 
   std::copy(fcb->begin(), fcb->end(), dta + dta::kTemplate);
   dta[dta::kSearchAttribute] = attributes;
   Put16(dta + dta::kEntryIndex, 0);
+  Put16(dta + dta::kEntryIndexHigh, 0);
   Put16(dta + dta::kDirectory, static_cast<std::uint16_t>(search - searches.begin()));
   return DosResult::Ok(0);
 }

@@ -1,5 +1,9 @@
 #include "drives.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <limits>
 #include <system_error>
@@ -43,32 +47,57 @@ bool Inside(const fs::path& root, const fs::path& path) {
   return true;
 }
 
-// What DOS sees of one host entry: nothing for a link that leaves the
-// drive or dangles, for a bad name, or for an entry that is neither a
-// regular file nor a folder.
-std::optional<DirectoryEntry> Examine(const fs::path& root, const fs::directory_entry& host) {
-  const auto name = FcbFromHostName(host.path().filename().string());
-  if (!name) return std::nullopt;
-  std::error_code ec;
-  DirectoryEntry entry;
-  entry.name = *name;
-  entry.location = host.path();
-  entry.target = host.path();
-  if (host.is_symlink(ec)) {
-    entry.target = fs::canonical(host.path(), ec);
-    if (ec || !Inside(root, entry.target)) return std::nullopt;
+// One host entry of a folder, as far as its DOS name needs it.
+struct HostEntry {
+  std::string name;
+  unsigned char type;  // DT_REG, DT_DIR or DT_LNK (a link that stays inside the drive)
+};
+
+// The entries of a host folder that DOS may see: regular files, folders and
+// links (to be resolved); hidden names and every other kind are left out.
+// The kind comes from the folder itself where the file system gives it, so
+// that only links and unknown kinds cost a look of their own.
+std::vector<HostEntry> ScanFolder(const fs::path& directory) {
+  std::vector<HostEntry> entries;
+  DIR* folder = ::opendir(directory.c_str());
+  if (folder == nullptr) return entries;
+  const int folder_fd = ::dirfd(folder);
+  while (const dirent* host = ::readdir(folder)) {
+    if (host->d_name[0] == '.') continue;  // hidden (and "." and "..")
+    unsigned char type = host->d_type;
+    if (type == DT_UNKNOWN) {
+      struct stat info {};
+      if (::fstatat(folder_fd, host->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      type = S_ISREG(info.st_mode) ? DT_REG : S_ISDIR(info.st_mode) ? DT_DIR : S_ISLNK(info.st_mode) ? DT_LNK : 0;
+    }
+    if (type == DT_REG || type == DT_DIR || type == DT_LNK) entries.push_back({host->d_name, type});
   }
-  const fs::file_status status = fs::status(entry.target, ec);
-  if (ec) return std::nullopt;
-  if (fs::is_directory(status)) {
+  ::closedir(folder);
+  return entries;
+}
+
+// What DOS sees of one host entry, its name aside: nothing for a link that
+// leaves the drive or dangles, for an entry that is neither a regular file
+// nor a folder, or for one that has gone.
+std::optional<DirectoryEntry> Examine(const fs::path& root, const fs::path& host) {
+  DirectoryEntry entry;
+  entry.location = host;
+  entry.target = host;
+  struct stat info {};
+  if (::lstat(host.c_str(), &info) != 0) return std::nullopt;
+  if (S_ISLNK(info.st_mode)) {
+    std::error_code ec;
+    entry.target = fs::canonical(host, ec);
+    if (ec || !Inside(root, entry.target) || ::stat(entry.target.c_str(), &info) != 0) return std::nullopt;
+  }
+  if (S_ISDIR(info.st_mode)) {
     entry.is_directory = true;
-  } else if (fs::is_regular_file(status)) {
-    entry.size_bytes = fs::file_size(entry.target, ec);
-    if (ec) entry.size_bytes = 0;
+  } else if (S_ISREG(info.st_mode)) {
+    entry.size_bytes = static_cast<std::uint64_t>(info.st_size);
   } else {
     return std::nullopt;
   }
-  entry.modified = fs::last_write_time(entry.target, ec);
+  entry.modified_seconds = info.st_mtim.tv_sec;
   return entry;
 }
 
@@ -110,27 +139,35 @@ std::optional<fs::path> Drives::HostDirectory(int drive, const std::vector<std::
   return directory;
 }
 
-std::vector<DirectoryEntry> Drives::List(int drive, const fs::path& directory) const {
+std::vector<DirectoryEntry> Drives::List(int drive, const fs::path& directory, const FcbName* pattern) const {
   std::vector<DirectoryEntry> entries;
   const auto root = Root(drive);
   if (!root) return entries;
-  std::error_code ec;
-  for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
-    if (auto entry = Examine(*root, *it)) entries.push_back(std::move(*entry));
+  std::vector<HostEntry> hosts = ScanFolder(directory);
+  // Links are seen only when they stay inside the drive; the others take no
+  // part in the naming.
+  std::erase_if(hosts,
+                [&](const HostEntry& host) { return host.type == DT_LNK && !Examine(*root, directory / host.name); });
+  std::vector<std::string_view> host_names;
+  host_names.reserve(hosts.size());
+  for (const HostEntry& host : hosts) host_names.push_back(host.name);
+  const auto names = AssignDosNames(host_names);
+  for (std::size_t i = 0; i < hosts.size(); ++i) {
+    if (!names[i] || (pattern != nullptr && !MatchFcb(*pattern, *names[i]))) continue;
+    if (auto entry = Examine(*root, directory / hosts[i].name)) {
+      entry->name = *names[i];
+      entries.push_back(std::move(*entry));
+    }
   }
-  std::stable_sort(entries.begin(), entries.end(), [](const DirectoryEntry& a, const DirectoryEntry& b) {
-    return a.name != b.name ? a.name < b.name : a.location.filename() < b.location.filename();
-  });
-  const auto same_name = [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name == b.name; };
-  entries.erase(std::unique(entries.begin(), entries.end(), same_name), entries.end());
+  std::sort(entries.begin(), entries.end(),
+            [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
   return entries;
 }
 
 std::optional<DirectoryEntry> Drives::Find(int drive, const fs::path& directory, const FcbName& name) const {
-  for (DirectoryEntry& entry : List(drive, directory)) {
-    if (entry.name == name) return std::move(entry);
-  }
-  return std::nullopt;
+  auto entries = List(drive, directory, &name);
+  if (entries.empty()) return std::nullopt;
+  return std::move(entries.front());
 }
 
 std::uint64_t Drives::ClusterBytes(int drive) const {

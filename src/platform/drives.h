@@ -6,9 +6,9 @@
 //
 // Every DOS path is resolved inside its drive's folder and can never leave
 // it: ".." at the root stays at the root, and a host link whose target lies
-// outside the folder (or does not exist) is not seen at all. Host entries
-// whose names are not valid 8.3 names, and entries that are neither regular
-// files nor folders, are not seen either.
+// outside the folder (or does not exist) is not seen at all, nor is an entry
+// that is neither a regular file nor a folder. Which DOS name each host entry
+// goes by (its own 8.3 name or an alias) is the rule of dos_aliases.h.
 #pragma once
 
 #include <array>
@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "dos_aliases.h"
 #include "dos_names.h"
 
 namespace pc98 {
@@ -40,7 +41,7 @@ struct DirectoryEntry {
   std::filesystem::path target;    // what it names, links resolved
   bool is_directory = false;
   std::uint64_t size_bytes = 0;
-  std::filesystem::file_time_type modified{};
+  std::int64_t modified_seconds = 0;  // host time of the last write (Unix seconds)
 };
 
 // The four 16-bit results of DOS function 36h; sectors_per_cluster FFFFh
@@ -75,9 +76,10 @@ class Drives {
   // The host folder of a DOS directory (normalised components below the
   // root); nothing when a component is missing, not a folder or not seen.
   std::optional<std::filesystem::path> HostDirectory(int drive, const std::vector<std::string>& components) const;
-  // The entries DOS sees in a host folder of the drive, in name order (a
-  // second host name for the same DOS name is not seen).
-  std::vector<DirectoryEntry> List(int drive, const std::filesystem::path& directory) const;
+  // The entries DOS sees in a host folder of the drive, in DOS name order;
+  // only those matching the template when one is given.
+  std::vector<DirectoryEntry> List(int drive, const std::filesystem::path& directory,
+                                   const FcbName* pattern = nullptr) const;
   // The entry of that exact DOS name, if DOS sees one.
   std::optional<DirectoryEntry> Find(int drive, const std::filesystem::path& directory, const FcbName& name) const;
 

@@ -137,6 +137,15 @@ class Machine {
   DosResult DeleteFile(std::string_view name);                                                 // 41h
   DosResult RenameFile(std::string_view from, std::string_view to);                            // 56h
   std::uint8_t DiskSense(std::uint8_t device);  // INT 1Bh 04h: the status (AH)
+  // A host extension for writing a whole file safely, not a DOS function:
+  // like create (3Ch), but the data goes to a hidden file beside the host
+  // file the name means (a link inside the drive is followed), which takes
+  // that file's place only at CommitReplacement, flushed and with the old
+  // file's mode and owner (file_replacement.h). Until then the old file is
+  // untouched; CloseFile on the handle drops the data.
+  DosResult CreateReplacement(std::string_view name);
+  // Puts the data in place and closes the handle, whatever the outcome.
+  DosResult CommitReplacement(std::uint16_t handle);
 
   // --- PC-9801 BIOS ---
   KeyWord WaitKeyWord();                           // INT 18h 00h

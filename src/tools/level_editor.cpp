@@ -41,6 +41,8 @@ struct BarPlace {
 };
 constexpr std::array<BarPlace, 3> kBars{{{pc98::kBlue, 563}, {pc98::kRed, 561}, {pc98::kGreen, 563}}};
 
+enum class AfterKey { kStay, kEnd };
+
 struct LevelEditor {
   Program& program;
   int entry;
@@ -123,6 +125,59 @@ void StepComponent(LevelEditor& editor, int step) {
   DrawBars(editor);
 }
 
+// Leaving keeps the levels and draws in the entry edited.
+AfterKey Leave(LevelEditor& editor) {
+  Program& program = editor.program;
+  tools::ClearPromptArea(program);
+  program.editor.CurrentColour = static_cast<std::uint8_t>(editor.entry);
+  ShowColourIndicator(program, program.editor.CurrentColour);
+  FinishCommand(program, Bell::kWith);
+  return AfterKey::kEnd;
+}
+
+AfterKey ResetAndLeave(LevelEditor& editor) {
+  ResetAnalogPalette(editor.program);
+  tools::ClearPromptArea(editor.program);
+  FinishCommand(editor.program, Bell::kWith);
+  return AfterKey::kEnd;
+}
+
+template <int kStep>
+AfterKey EntryKey(LevelEditor& editor) {
+  StepEntry(editor, kStep);
+  return AfterKey::kStay;
+}
+template <int kStep>
+AfterKey LevelStepKey(LevelEditor& editor) {
+  StepLevel(editor, kStep);
+  return AfterKey::kStay;
+}
+template <int kStep>
+AfterKey ComponentKey(LevelEditor& editor) {
+  StepComponent(editor, kStep);
+  return AfterKey::kStay;
+}
+
+struct LevelKey {
+  std::uint8_t key;
+  AfterKey (*run)(LevelEditor&);
+};
+
+// Keys without an entry change nothing.
+constexpr LevelKey kLevelKeys[] = {
+    {tools::kKeyEsc, Leave},
+    {tools::kKeyReturn, Leave},
+    {' ', Leave},
+    {'I', ResetAndLeave},
+    {'i', ResetAndLeave},
+    {'8', EntryKey<-1>},
+    {'2', EntryKey<1>},
+    {'4', LevelStepKey<-1>},
+    {'6', LevelStepKey<1>},
+    {kNextComponentKey, ComponentKey<1>},
+    {kPreviousComponentKey, ComponentKey<-1>},
+};
+
 }  // namespace
 
 int LevelEditorFirstEntry(const Program& program) {
@@ -138,41 +193,10 @@ void LevelEditorCommand(Program& program) {
     ShowLevels(editor);
     DrawSwatch(editor);
     const std::uint8_t key = tools::FlushReadKeyHidingCursor(program);
-    switch (key) {
-      case tools::kKeyEsc:
-      case tools::kKeyReturn:
-      case ' ':
-        tools::ClearPromptArea(program);
-        program.editor.CurrentColour = static_cast<std::uint8_t>(editor.entry);
-        ShowColourIndicator(program, program.editor.CurrentColour);
-        FinishCommand(program, Bell::kWith);
-        return;
-      case 'I':
-      case 'i':
-        ResetAnalogPalette(program);
-        tools::ClearPromptArea(program);
-        FinishCommand(program, Bell::kWith);
-        return;
-      case '8':
-        StepEntry(editor, -1);
-        break;
-      case '2':
-        StepEntry(editor, 1);
-        break;
-      case '4':
-        StepLevel(editor, -1);
-        break;
-      case '6':
-        StepLevel(editor, 1);
-        break;
-      case kNextComponentKey:
-        StepComponent(editor, 1);
-        break;
-      case kPreviousComponentKey:
-        StepComponent(editor, -1);
-        break;
-      default:
-        break;
+    for (const LevelKey& entry : kLevelKeys) {
+      if (entry.key != key) continue;
+      if (entry.run(editor) == AfterKey::kEnd) return;
+      break;
     }
   }
 }

@@ -50,6 +50,24 @@ TEST_F(FrameTickTest, CursorImageInvertsThePreviewDotAndFramesTheCell) {
   }
 }
 
+// In 16-colour mode the image covers the intensity plane too: colour c
+// shows as 15 - c, and the frame in colour 15.
+TEST_F(FrameTickTest, SixteenColourCursorImageIsFifteenMinusTheColour) {
+  program.editor.ColourMode = velkor::kColourMode16;
+  program.editor.CursorX = 3;
+  PaintPreviewDot();
+  Plane(3)[kPreviewSlot1] = 0x10;  // colour 13
+  velkor::CursorToggle(program);
+  EXPECT_EQ(Plane(0)[kPreviewSlot1], 0x00);
+  EXPECT_EQ(Plane(1)[kPreviewSlot1], 0x10);
+  EXPECT_EQ(Plane(2)[kPreviewSlot1], 0x00);
+  EXPECT_EQ(Plane(3)[kPreviewSlot1], 0x00) << "15 - 13 = 2";
+  for (int p = 0; p < 4; ++p) EXPECT_EQ(At(p, 7, 4), 0xFF) << p;
+  velkor::CursorToggle(program);
+  EXPECT_EQ(Plane(3)[kPreviewSlot1], 0x10);
+  EXPECT_EQ(At(3, 7, 4), 0x00);
+}
+
 TEST_F(FrameTickTest, CursorFrameFollowsTheCursorInOtherSlots) {
   program.editor.CurrentSlot = 7;  // row 1, column 2: line 131, byte 66
   program.editor.CursorX = 10;

@@ -116,7 +116,7 @@ TEST_F(FileCommandTest, TheListingShowsTwoEntriesARowAndTheFreeSpace) {
 
 TEST_F(FileCommandTest, AnEmptyListingGoesStraightToTheFreeSpace) {
   machine.drives().Map(0, {a.str(), 1024});
-  a.Write("FULL.BIN_", std::string(1024, 'x'));  // not an 8.3 name: not listed, yet it fills the disk
+  a.Write(".full", std::string(1024, 'x'));  // hidden: not listed, yet it fills the disk
   Run(velkor::ListFiles);
   EXPECT_EQ(Row(3), "FILES *.*");
   EXPECT_EQ(Row(4), "        　バイト　フリー");

@@ -283,14 +283,15 @@ TEST_F(LoadTest, TypedNamesWithADrivePrefix) {
 TEST_F(LoadTest, TheEveryFilePatternListsNormalFilesOnly) {
   a.Write("A1.DAT", "1");
   a.Write("NOEXT", "n");
-  a.Write("LONGFILENAME.DAT", "not an 8.3 name");
+  a.Write("LONGFILENAME.DAT", "listed under its alias");
+  a.Write(".hidden.dat", "not listed");
   std::filesystem::create_directory(a.path() / "SUB");
   std::filesystem::create_directory(a.path() / "DIR.DAT");
   Type("*.*");
   Keys({"RETURN"});
   RunUntilItWaits(velkor::LoadFile);
-  EXPECT_EQ(Row(4), "A1.DAT       NOEXT");
-  EXPECT_EQ(program.files.FileNameCount, 2);
+  EXPECT_EQ(Row(4), "A1.DAT       LONGFI~1.DAT NOEXT");
+  EXPECT_EQ(program.files.FileNameCount, 3);
 }
 
 }  // namespace

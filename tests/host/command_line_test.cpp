@@ -1,5 +1,10 @@
-// The velkor executable's command line: usage errors are one line and exit 2.
+// The velkor executable's command line: usage errors are one line and the
+// usage line, and exit 2; an option of the other mode is such an error.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "support/run_command.h"
 
@@ -8,14 +13,42 @@ namespace {
 using velkor_test::RunCommand;
 
 TEST(CommandLine, UsageErrorsAreOneLineAndExitTwo) {
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"--scale", "9"}, {"--no-such-option"}, {"no-such-command"}, {"--script"}}) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message_part;
+  };
+  const Case cases[] = {
+      {{"--scale", "9"}, "--scale"},
+      {{"--no-such-option"}, "--no-such-option"},
+      {{"no-such-command"}, "no-such-command"},
+      // A missing option argument.
+      {{"--script"}, "--script"},
+      {{"--drive"}, "--drive"},
+      {{"--script", "s.vks", "--text"}, "--text"},
+      // Script outputs without --script would open the window and write nothing.
+      {{"--screenshot", "x.png"}, "--screenshot requires --script"},
+      {{"--text", "x.txt"}, "--text requires --script"},
+      {{"--planes", "x.bin"}, "--planes requires --script"},
+      {{"--trace", "x.log"}, "--trace requires --script"},
+      // The window's options and --keys mean nothing to a script run.
+      {{"--script", "s.vks", "--scale", "3"}, "--scale"},
+      {{"--fullscreen", "--script", "s.vks"}, "--fullscreen"},
+      {{"--script", "s.vks", "--mute"}, "--mute"},
+      {{"--keys", "--script", "s.vks"}, "--keys"},
+  };
+  for (const Case& c : cases) {
     std::vector<std::string> argv = {VELKOR_BINARY};
-    argv.insert(argv.end(), args.begin(), args.end());
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
     const auto result = RunCommand(argv);
-    EXPECT_EQ(result.exit_code, 2) << args[0];
+    SCOPED_TRACE(c.args[0]);
+    EXPECT_EQ(result.exit_code, 2);
     EXPECT_EQ(result.err.rfind("velkor: ", 0), 0u) << result.err;
-    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    const auto first_end = result.err.find('\n');
+    ASSERT_NE(first_end, std::string::npos) << result.err;
+    EXPECT_NE(result.err.substr(0, first_end).find(c.message_part), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.substr(first_end + 1, 7), "usage: ") << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 2) << result.err;
+    EXPECT_EQ(result.out, "");
   }
 }
 

@@ -1,5 +1,6 @@
-// The key-script parser: which timed steps each line gives, comments, and the
-// errors that stop a script before anything runs.
+// The key-script parser: which timed steps each line gives, comments, line
+// ends, and the errors that stop a script before anything runs: one for every
+// bad line, with the bad text quoted.
 #include "host/script.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
+#include "platform/key_names.h"
 #include "platform/keyboard.h"
 
 namespace host {
@@ -33,7 +36,7 @@ std::string Describe(const ScriptStep& step) {
 
 std::vector<std::string> Steps(const std::string& script) {
   const ParsedScript parsed = ParseScript(script);
-  EXPECT_FALSE(parsed.error.has_value()) << script << ": " << (parsed.error ? parsed.error->message : "");
+  EXPECT_TRUE(parsed.errors.empty()) << script << ": " << (parsed.errors.empty() ? "" : parsed.errors[0].message);
   std::vector<std::string> out;
   for (const ScriptStep& step : parsed.steps) out.push_back(Describe(step));
   return out;
@@ -96,7 +99,14 @@ TEST(ScriptParser, BadLinesGiveTheirLineAndNoSteps) {
       {"wait -1\n", 1, "bad number"},
       {"wait 10x\n", 1, "bad number"},
       {"type\n", 1, "type needs text"},
-      {"type caf\xC3\xA9\n", 1, "no key types"},
+      {"type caf\xC3\xA9\n", 1, "no key types the character \"\xC3\xA9\""},
+      {"type h\xC3\xA9ll\xC3\xB6 \xC3\xA9\n", 1, "no key types the characters \"\xC3\xA9\", \"\xC3\xB6\""},
+      {"type a\xFF\x01\n", 1, "the characters \"\\xFF\", \"\\x01\""},
+      {"key A ZZ B YY ZZ\n", 1, "unknown key names \"ZZ\", \"YY\""},
+      {"wait 203113\n", 1, "too long a wait \"203113\": at most 203112 frames (one hour)"},
+      {"wait 99999999999999999999999\n", 1, "too long a wait"},
+      {"kee\xC3\xA9 E\n", 1, "unknown command \"kee\xC3\xA9\" (the commands are key, press, release"},
+      {"\x1B[2J\n", 1, "unknown command \"\\x1B[2J\""},
       {"shot\n", 1, "needs a file name"},
       {"shot # no name\n", 1, "needs a file name"},
       {"KEY E\n", 1, "unknown command"},
@@ -104,12 +114,50 @@ TEST(ScriptParser, BadLinesGiveTheirLineAndNoSteps) {
   };
   for (const ErrorCase& c : cases) {
     const ParsedScript parsed = ParseScript(c.script);
-    ASSERT_TRUE(parsed.error.has_value()) << c.script;
-    EXPECT_EQ(parsed.error->line, c.line) << c.script;
-    EXPECT_NE(parsed.error->message.find(c.message_part), std::string::npos)
-        << c.script << ": " << parsed.error->message;
+    ASSERT_EQ(parsed.errors.size(), 1u) << c.script;
+    EXPECT_EQ(parsed.errors[0].line, c.line) << c.script;
+    EXPECT_NE(parsed.errors[0].message.find(c.message_part), std::string::npos)
+        << c.script << ": " << parsed.errors[0].message;
     EXPECT_TRUE(parsed.steps.empty()) << c.script;
   }
+}
+
+TEST(ScriptParser, EveryBadLineIsReportedInOrder) {
+  const ParsedScript parsed = ParseScript(
+      "key E\n"
+      "kee E\n"
+      "key ESC\n"
+      "wait soon\n"
+      "type \xC3\xA9t\xC3\xA9\n"
+      "key RETURN\n");
+  ASSERT_EQ(parsed.errors.size(), 3u);
+  EXPECT_EQ(parsed.errors[0].line, 2);
+  EXPECT_EQ(parsed.errors[0].message.rfind("unknown command \"kee\"", 0), 0u) << parsed.errors[0].message;
+  EXPECT_EQ(parsed.errors[1].line, 4);
+  EXPECT_EQ(parsed.errors[1].message, "bad number of frames \"soon\"");
+  EXPECT_EQ(parsed.errors[2].line, 5);
+  EXPECT_EQ(parsed.errors[2].message, "no key types the character \"\xC3\xA9\"");
+  EXPECT_TRUE(parsed.steps.empty()) << "nothing runs";
+}
+
+// A script saved with CR line ends (old editors) has as many lines as with
+// LF or CR LF, and the line numbers of errors agree.
+TEST(ScriptParser, LinesEndWithLfCrLfOrCr) {
+  const std::vector<std::string> expected = Steps("key E\nwait 5\nkey ESC\n");
+  ASSERT_EQ(expected.size(), 5u);
+  for (const char* script : {"key E\rwait 5\rkey ESC\r", "key E\r\nwait 5\r\nkey ESC", "key E\rwait 5\nkey ESC\r\n"}) {
+    EXPECT_EQ(Steps(script), expected) << script;
+  }
+  // An empty line between CRs counts, a CR LF pair is one line end.
+  const ParsedScript parsed = ParseScript("key E\r\rbad\r\nkey F\rbad\n");
+  ASSERT_EQ(parsed.errors.size(), 2u);
+  EXPECT_EQ(parsed.errors[0].line, 3);
+  EXPECT_EQ(parsed.errors[1].line, 5);
+}
+
+TEST(ScriptParser, TheLongestWaitIsOneHour) {
+  EXPECT_EQ(Steps("wait 203112\n"), std::vector<std::string>{"+203112 nothing"});
+  EXPECT_EQ(kMaxWaitFrames * pc98::kTicksPerFrame / pc98::kTicksPerSecond, 3600u);
 }
 
 }  // namespace

@@ -126,7 +126,7 @@ TEST_F(DosFilesTest, AHostFileWithoutWritePermissionIsReadOnly) {
   machine.CloseFile(handle.value);
 }
 
-TEST_F(DosFilesTest, FindListsNormalFilesWithValidNamesInNameOrder) {
+TEST_F(DosFilesTest, FindListsNormalFilesInNameOrderLongNamesUnderTheirAliases) {
   for (const char* name : {"PAT2.DAT", "pat1.dat", "README", "VERYLONGNAME.DAT", "NOTE.TXT", ".hidden"}) {
     folder.Write(name, "x");
   }
@@ -137,9 +137,9 @@ TEST_F(DosFilesTest, FindListsNormalFilesWithValidNamesInNameOrder) {
     Names expected;
   };
   const Case cases[] = {
-      {"*.*", 0, {"NOTE.TXT", "PAT1.DAT", "PAT2.DAT", "README"}},
-      {"A:*.DAT", 0, {"PAT1.DAT", "PAT2.DAT"}},
-      {"*.dat", 0x10, {"PAT1.DAT", "PAT2.DAT", "SUB.DAT"}},
+      {"*.*", 0, {"NOTE.TXT", "PAT1.DAT", "PAT2.DAT", "README", "VERYLO~1.DAT"}},
+      {"A:*.DAT", 0, {"PAT1.DAT", "PAT2.DAT", "VERYLO~1.DAT"}},
+      {"*.dat", 0x10, {"PAT1.DAT", "PAT2.DAT", "SUB.DAT", "VERYLO~1.DAT"}},
       {"*", 0, {"README"}},
       {"PAT?.DAT", 0, {"PAT1.DAT", "PAT2.DAT"}},
       {"PAT1.DAT       ", 0, {"PAT1.DAT"}},

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,9 +14,17 @@ namespace velkor_test {
 
 class TestFolder {
  public:
-  TestFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velkor-dos-XXXXXX").string();
+  TestFolder() : TestFolder(std::filesystem::temp_directory_path()) {}
+  explicit TestFolder(const std::filesystem::path& base) {
+    std::string pattern = (base / "velkor-dos-XXXXXX").string();
     path_ = mkdtemp(pattern.data());
+  }
+  // In memory where the host has a memory file system (for folders of very
+  // many files), else in the usual place.
+  static std::filesystem::path MemoryBase() {
+    std::error_code ec;
+    const bool usable = std::filesystem::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0;
+    return usable ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
   }
   ~TestFolder() {
     std::error_code ec;

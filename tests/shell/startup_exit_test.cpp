@@ -48,10 +48,11 @@ class StartUpExitTest : public testing::Test {
   }
 
   // Runs the program with the keys given; true when it ended with code 0.
-  bool Run(std::vector<std::vector<std::uint8_t>> keys) {
+  bool Run(std::vector<std::vector<std::uint8_t>> keys, std::uint8_t colour_mode = velkor::kColourMode8) {
     KeyFeeder feeder(std::move(keys));
     machine_.SetDriver(&feeder);
     velkor::Program program(machine_);
+    program.shell.StartColourMode = colour_mode;
     bool ended = false;
     try {
       velkor::RunProgram(program);
@@ -99,6 +100,21 @@ TEST_F(StartUpExitTest, StartUpClearsTheWorkAreaAndKeepsTheSlotPreviews) {
   }
   EXPECT_TRUE(machine_.graphics().display_on());
   EXPECT_FALSE(StopEndsTheProgram()) << "STOP does nothing while the program runs";
+}
+
+// Chosen by the host, 16-colour mode switches the analog palette and the
+// intensity plane on at start-up, clears that plane's work area too, and
+// switches back to 8 colours at the exit.
+TEST_F(StartUpExitTest, SixteenColourModeFromStartUpToExit) {
+  ASSERT_FALSE(Run({}, velkor::kColourMode16));
+  EXPECT_TRUE(machine_.graphics().analog_mode());
+  EXPECT_EQ(Byte(pc98::kIntensity, 0, 51), 0x00);
+  EXPECT_EQ(Byte(pc98::kIntensity, 0, 52), 0xFF);
+  EXPECT_EQ(Byte(pc98::kIntensity, 399, 79), 0x00);
+  EXPECT_EQ(machine_.graphics().analog_entry(8).red, 7);
+  EXPECT_EQ(machine_.graphics().analog_entry(9).blue, 10);
+  EXPECT_TRUE(Run({{kScanM}}, velkor::kColourMode16));
+  EXPECT_FALSE(machine_.graphics().analog_mode());
 }
 
 TEST_F(StartUpExitTest, ThePromptShowsTheDosDefaultDrive) {

@@ -13,6 +13,9 @@ struct CommandResult {
   std::string err;
 };
 
+// The path of a program on PATH, or empty.
+std::string FindProgram(const std::string& name);
+
 CommandResult RunCommand(const std::vector<std::string>& argv, const std::string& input = "",
                          const std::string& folder = "");
 

@@ -24,7 +24,7 @@ void ToolFixture::SetUp() {
 
 bool ToolFixture::Run(Command command, const std::string& script) {
   const host::ParsedScript parsed = host::ParseScript(script);
-  EXPECT_FALSE(parsed.error.has_value()) << (parsed.error ? parsed.error->message : "");
+  EXPECT_TRUE(parsed.errors.empty()) << (parsed.errors.empty() ? "" : parsed.errors[0].message);
   steps_ = parsed.steps;
   next_ = 0;
   last_step_time_ = machine.now();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string_view>
 
 #include "platform/machine.h"
 
@@ -52,6 +53,87 @@ TEST(ScreenWatchTest, FrameCountMattersOnlyThroughTheBlinkPhases) {
   watch.Take(machine, 0);
   EXPECT_FALSE(watch.Changed(machine, 23));
   EXPECT_TRUE(watch.Changed(machine, 24)) << "blinking characters hide for the last 8 frames of 32";
+}
+
+// Each change, the frame it is looked at, and the text rows it must mark.
+struct RowCase {
+  const char* what;
+  std::function<void(pc98::Machine&)> change;
+  std::uint64_t frame;
+  host::RowMask rows;
+};
+
+const RowCase kRowCases[] = {
+    {"plane byte in pixel row 17", [](pc98::Machine& m) { m.graphics().plane(pc98::kRed)[17 * 80 + 3] = 0x10; }, 0,
+     1u << 1},
+    {"last plane byte", [](pc98::Machine& m) { m.graphics().plane(pc98::kIntensity)[31999] = 1; }, 0, 1u << 24},
+    {"text cell", [](pc98::Machine& m) { m.text_screen().Cell(7, 40).code = 'Q'; }, 0, 1u << 7},
+    {"cursor moved", [](pc98::Machine& m) { m.text_screen().SetCursor(12, 3); }, 0, 1u << 0 | 1u << 12},
+    {"cursor blinks off", [](pc98::Machine&) {}, 16, 1u << 0},
+    {"blinking character hides",
+     [](pc98::Machine& m) {
+       m.text_screen().Cell(9, 9) = {'B', static_cast<std::uint8_t>(pc98::kDefaultAttribute | 0x02),
+                                     pc98::CellPart::kSingle};
+     },
+     24, 1u << 9 | 1u << 0},  // and the cursor, off in those frames
+    {"palette", [](pc98::Machine& m) { m.Out(0xA8, 0x00); }, 0, host::kAllRows},
+    {"display on or off", [](pc98::Machine& m) { m.graphics().SetDisplayOn(!m.graphics().display_on()); }, 0,
+     host::kAllRows},
+};
+
+TEST(ScreenWatchTest, ChangedRowsAreTheRowsOfTheChange) {
+  for (const RowCase& c : kRowCases) {
+    pc98::Machine machine;
+    host::ScreenWatch watch;
+    EXPECT_EQ(watch.ChangedRows(machine, 0), host::kAllRows) << "nothing taken yet";
+    // The blinking character is there before the snapshot in its own case.
+    if (std::string_view(c.what).starts_with("blinking")) c.change(machine);
+    watch.Take(machine, 0);
+    EXPECT_EQ(watch.ChangedRows(machine, 0), 0u);
+    c.change(machine);
+    EXPECT_EQ(watch.ChangedRows(machine, c.frame), c.rows) << c.what;
+  }
+}
+
+TEST(ScreenWatchTest, RenderingTheChangedRowsGivesTheWholePicture) {
+  for (const RowCase& c : kRowCases) {
+    pc98::Machine machine;
+    machine.graphics().plane(pc98::kBlue)[5 * 80] = 0xF0;  // something on screen
+    machine.ConsoleOut(std::string_view("VELKOR"));
+    host::ScreenWatch watch;
+    host::Picture kept;
+    host::RenderRows(machine, 0, watch.ChangedRows(machine, 0), kept);
+    watch.Take(machine, 0);
+    c.change(machine);
+    host::RenderRows(machine, c.frame, watch.ChangedRows(machine, c.frame), kept);
+    host::Picture whole;
+    host::RenderScreen(machine, c.frame, whole);
+    EXPECT_TRUE(kept == whole) << c.what;
+  }
+}
+
+TEST(ChangedBandsTest, EachRunOfChangedRowsIsOneBoxAsWideAsItsChanges) {
+  struct Case {
+    std::vector<std::pair<int, int>> changed;  // x, y
+    host::RowMask rows;
+    std::vector<host::PixelBox> bands;
+  };
+  const Case cases[] = {
+      {{}, host::kAllRows, {}},
+      {{{0, 0}}, host::kAllRows, {{0, 0, 1, 1}}},
+      // Far apart: two small bands, not one box over the screen.
+      {{{10, 7}, {12, 8}, {630, 390}}, host::kAllRows, {{10, 7, 3, 2}, {630, 390, 1, 1}}},
+      // Adjacent rows with changes at either end are one band.
+      {{{0, 100}, {639, 101}}, host::kAllRows, {{0, 100, 640, 2}}},
+      // Only the rows asked for are looked at.
+      {{{10, 7}, {630, 390}}, 1u << 24, {{630, 390, 1, 1}}},
+  };
+  for (const Case& c : cases) {
+    const host::Picture before(host::kPictureWidth * host::kPictureHeight, 0);
+    host::Picture after = before;
+    for (const auto& [x, y] : c.changed) after[y * host::kPictureWidth + x] = 0xFFFFFF;
+    EXPECT_EQ(host::ChangedBands(before, after, c.rows), c.bands) << c.changed.size() << " pixels";
+  }
 }
 
 TEST(ChangedBoxTest, IsTheSmallestBoxAroundTheChangedPixels) {

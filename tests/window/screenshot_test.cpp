@@ -5,6 +5,8 @@
 
 #include <fstream>
 
+#include "host/colour_settings.h"
+
 namespace {
 
 TEST(ScreenshotTest, NamesTellTheTimeAndNeverOverwrite) {
@@ -38,6 +40,28 @@ TEST(ScreenshotTest, WritesThePictureOrSaysWhyNot) {
   EXPECT_GT(std::filesystem::file_size(*path), 0u);
   EXPECT_FALSE(host::SaveScreenshot(picture, folder / "missing", &error));
   EXPECT_FALSE(error.empty());
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+
+namespace {
+
+// The palette key's file reads back, through --palette's reader, as the
+// same levels.
+TEST(ScreenshotTest, PaletteFileReadsBackAsTheSameLevels) {
+  const auto folder = std::filesystem::temp_directory_path() / ("velkor-shot-p-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  velkor::AnalogTable palette = velkor::AnalogPaletteDefaults;
+  palette[5] = {3, 9, 14};
+  std::string error;
+  const auto path = host::SavePalette(palette, folder, &error);
+  ASSERT_TRUE(path) << error;
+  EXPECT_EQ(path->extension(), ".gpl");
+  host::ColourSettings settings;
+  ASSERT_FALSE(host::ChooseColours(16, path->string(), settings));
+  EXPECT_EQ(settings.palette, palette);
+  EXPECT_FALSE(host::SavePalette(palette, folder / "missing", &error));
   std::filesystem::remove_all(folder);
 }
 

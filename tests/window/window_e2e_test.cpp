@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "window/process.h"
+#include "window/window_session.h"
 #include "window/x_client.h"
 
 namespace {
@@ -29,8 +30,10 @@ using namespace std::chrono_literals;
 using window_test::Child;
 using window_test::ChildOptions;
 using window_test::FindProgram;
+using window_test::ReadBytes;
 using window_test::RunToEnd;
 using window_test::XClient;
+using window_test::Xvfb;
 
 using Picture = std::vector<std::uint32_t>;
 constexpr int kWidth = 640;
@@ -42,11 +45,6 @@ fs::path MakeFolder(const std::string& name) {
   fs::remove_all(folder);
   fs::create_directories(folder);
   return folder;
-}
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 Picture ReadPng(const fs::path& path) {
@@ -62,32 +60,6 @@ Picture ReadPng(const fs::path& path) {
   }
   return picture;
 }
-
-// An X server of our own, on a free display number that it picks itself.
-class Xvfb {
- public:
-  Xvfb() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    ChildOptions options;
-    options.argv = {FindProgram("Xvfb"), "-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"};
-    options.extra_fd = fds[1];
-    options.quiet = true;
-    server_ = std::make_unique<Child>(options);
-    close(fds[1]);
-    pollfd watch{fds[0], POLLIN, 0};
-    char buffer[16] = {};
-    if (poll(&watch, 1, 10000) > 0 && read(fds[0], buffer, sizeof buffer - 1) > 0) {
-      display_ = std::string(":") + std::string(buffer).substr(0, std::string(buffer).find('\n'));
-    }
-    close(fds[0]);
-  }
-  const std::string& display() const { return display_; }
-
- private:
-  std::unique_ptr<Child> server_;
-  std::string display_;
-};
 
 class WindowEndToEnd : public ::testing::Test {
  protected:
@@ -237,8 +209,16 @@ TEST_F(WindowEndToEnd, RealKeysGiveTheScriptRunnersPictureAndClosingEndsWithCode
   const std::string shot = ReadBytes(written[0]);
   EXPECT_TRUE(shot == expected_png[0] || shot == expected_png[1]) << "the screenshot differs from the runner's";
 
+  // The painting is unsaved work: the close asks, and Enter keeps a rescue
+  // copy and quits.
   x_->RequestClose(window);
+  std::this_thread::sleep_for(1s);
+  for (const unsigned long box : x_->MappedTopWindows()) {
+    if (box != window) Xdotool({"windowfocus", "--sync", std::to_string(box)});
+  }
+  Key("Return", 500ms);
   EXPECT_EQ(velkor->Wait(5s), std::optional<int>(0)) << "closing the window ends the program with code 0";
+  EXPECT_TRUE(fs::exists(window_drive / "RESCUE01.DAT"));
 
   for (const auto& folder : {work, window_drive, script_drive, shots}) fs::remove_all(folder);
 }

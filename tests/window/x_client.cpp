@@ -30,6 +30,24 @@ std::vector<std::uint32_t> XClient::ReadPixels(unsigned long window, int width, 
   return pixels;
 }
 
+std::vector<unsigned long> XClient::MappedTopWindows() {
+  auto* display = static_cast<Display*>(display_);
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  std::vector<unsigned long> mapped;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) return mapped;
+  for (unsigned i = 0; i < count; ++i) {
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable) {
+      mapped.push_back(children[i]);
+    }
+  }
+  if (children != nullptr) XFree(children);
+  return mapped;
+}
+
 void XClient::RequestClose(unsigned long window) {
   auto* display = static_cast<Display*>(display_);
   XEvent event{};
@@ -49,6 +67,7 @@ void XClient::RequestClose(unsigned long window) {
 XClient::XClient(const std::string& /*display*/) {}
 XClient::~XClient() = default;
 std::vector<std::uint32_t> XClient::ReadPixels(unsigned long /*window*/, int /*width*/, int /*height*/) { return {}; }
+std::vector<unsigned long> XClient::MappedTopWindows() { return {}; }
 void XClient::RequestClose(unsigned long /*window*/) {}
 
 #endif

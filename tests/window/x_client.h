@@ -20,6 +20,8 @@ class XClient {
   // The window's top-left width x height pixels as 0x00RRGGBB; empty when
   // they cannot be read.
   std::vector<std::uint32_t> ReadPixels(unsigned long window, int width, int height);
+  // The children of the root window that are mapped, bottom to top.
+  std::vector<unsigned long> MappedTopWindows();
   // Sends WM_DELETE_WINDOW, as a window manager does when the user closes it.
   void RequestClose(unsigned long window);
 

@@ -182,7 +182,9 @@ std::string KeyTableText() {
     out += binding.host_label;
     previous = &binding;
   }
-  out += "\n\nWindow    F11 fullscreen on and off, F12 screenshot (PNG of the screen in the current folder)\n";
+  out +=
+      "\n\nWindow    F11 fullscreen on and off, F12 screenshot (PNG of the screen in the current folder),\n"
+      "          SHIFT+F12 with --colours 16: the analog palette as .gpl in the current folder (for --palette)\n";
   return out;
 }
 

@@ -16,38 +16,41 @@ bool TakesPicturePixels(const SDL_Surface* surface) {
 
 }  // namespace
 
-bool Presenter::Show(Picture& picture) {
+bool Presenter::Show(const Picture& picture, RowMask rows) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return false;
   const PictureLayout layout = FitPicture(surface->w, surface->h);
-  PixelBox box{0, 0, kPictureWidth, kPictureHeight};
-  if (!whole_) {
-    const auto changed = ChangedBox(shown_, picture);
-    if (!changed) return true;
-    box = *changed;
-  }
+  const bool whole = whole_ || shown_.size() != picture.size();
+  const std::vector<PixelBox> boxes = whole ? std::vector<PixelBox>{PixelBox{0, 0, kPictureWidth, kPictureHeight}}
+                                            : ChangedBands(shown_, picture, rows);
+  if (boxes.empty()) return true;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-  if (whole_) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-  CopyBox(surface, picture, box, layout);
+  if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  for (const PixelBox& box : boxes) CopyBox(surface, picture, box, layout);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 
-  if (whole_) {
+  if (whole) {
     SDL_UpdateWindowSurface(window_);
+    shown_ = picture;
   } else {
-    const SDL_Rect rect{layout.x + box.x * layout.scale, layout.y + box.y * layout.scale, box.width * layout.scale,
-                        box.height * layout.scale};
-    SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+    rects_.clear();
+    for (const PixelBox& box : boxes) {
+      rects_.push_back(SDL_Rect{layout.x + box.x * layout.scale, layout.y + box.y * layout.scale,
+                                box.width * layout.scale, box.height * layout.scale});
+      const auto first = picture.begin() + box.y * kPictureWidth;
+      std::copy(first, first + box.height * kPictureWidth, shown_.begin() + box.y * kPictureWidth);
+    }
+    SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
   }
   whole_ = false;
-  shown_.swap(picture);
   return true;
 }
 
 void Presenter::Repaint() {
   whole_ = true;
   if (shown_.empty()) return;
-  Picture picture = shown_;
-  Show(picture);
+  const Picture picture = shown_;
+  Show(picture, kAllRows);
 }
 
 void Presenter::CopyBox(SDL_Surface* surface, const Picture& picture, const PixelBox& box,

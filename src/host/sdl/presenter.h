@@ -1,6 +1,7 @@
 // Puts pictures into the window: each pixel as a square of scale x scale
-// window pixels, the picture centred in the window, and only the box that
-// changed since the last picture is copied and handed to the display.
+// window pixels, the picture centred in the window, and only the bands of
+// rows that changed since the last picture are copied and handed to the
+// display.
 #pragma once
 
 #include <SDL_video.h>
@@ -18,9 +19,10 @@ class Presenter {
 
   // The next Show draws the whole window (after it was exposed or resized).
   void Invalidate() { whole_ = true; }
-  // Shows the picture and keeps it; the caller's picture becomes the one
-  // shown before (to be drawn over). False when the window has no surface.
-  bool Show(Picture& picture);
+  // Shows the picture and keeps a copy, looking for changes in the given
+  // text rows only (the others are as last shown). False when the window
+  // has no surface.
+  bool Show(const Picture& picture, RowMask rows);
   // Draws the kept picture again, all of it (the window was exposed).
   void Repaint();
 
@@ -30,7 +32,8 @@ class Presenter {
   SDL_Window* window_;
   bool whole_ = true;
   Picture shown_;
-  std::vector<std::uint32_t> row_;  // one scaled row of the box
+  std::vector<std::uint32_t> row_;  // one scaled row of a box
+  std::vector<SDL_Rect> rects_;     // the window's rectangles of the boxes
 };
 
 }  // namespace host

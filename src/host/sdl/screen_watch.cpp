@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace host {
 namespace {
@@ -13,10 +14,6 @@ constexpr std::uint64_t kCursorPhaseFrames = 16;
 constexpr std::uint64_t kBlinkCycleFrames = 32;
 constexpr std::uint64_t kBlinkShownFrames = 24;
 constexpr std::uint8_t kBlinkAttribute = 0x02;
-
-bool SameCell(const pc98::TextCell& a, const pc98::TextCell& b) {
-  return a.code == b.code && a.attribute == b.attribute && a.part == b.part;
-}
 
 bool SameAnalog(const pc98::Graphics::Analog& a, const pc98::Graphics::Analog& b) {
   return a.green == b.green && a.red == b.red && a.blue == b.blue;
@@ -40,46 +37,84 @@ ScreenWatch::Phases ScreenWatch::PhasesAt(const pc98::TextScreen& screen, std::u
   return phases;
 }
 
-bool ScreenWatch::SameText(const pc98::TextScreen& screen) const {
-  if (screen.cursor_row() != cursor_row_ || screen.cursor_column() != cursor_column_ ||
-      screen.cursor_visible() != cursor_visible_ || screen.function_row_shown() != function_row_shown_) {
+// Everything that is not row by row: a change there redraws every row.
+bool ScreenWatch::SameScreenWide(const pc98::Machine& machine) const {
+  const pc98::TextScreen& screen = machine.text_screen();
+  const pc98::Graphics& graphics = machine.graphics();
+  if (screen.function_row_shown() != function_row_shown_ || graphics.display_on() != display_on_ ||
+      graphics.analog_mode() != analog_mode_) {
     return false;
   }
-  for (int row = 0; row < pc98::TextScreen::kRows; ++row) {
-    for (int column = 0; column < pc98::TextScreen::kColumns; ++column) {
-      if (!SameCell(screen.Cell(row, column), cells_[row][column])) return false;
-    }
-  }
-  return true;
-}
-
-bool ScreenWatch::SameGraphics(const pc98::Graphics& graphics) const {
-  if (graphics.display_on() != display_on_ || graphics.analog_mode() != analog_mode_) return false;
   for (int i = 0; i < 8; ++i) {
     if (graphics.digital_entry(i) != digital_[i]) return false;
   }
   for (int i = 0; i < 16; ++i) {
     if (!SameAnalog(graphics.analog_entry(i), analog_[i])) return false;
   }
-  for (int p = 0; p < pc98::kPlaneCount; ++p) {
-    if (std::memcmp(graphics.plane(p), planes_[p].data(), pc98::kPlaneBytes) != 0) return false;
-  }
   return true;
 }
 
-bool ScreenWatch::Changed(const pc98::Machine& machine, std::uint64_t frame) const {
-  if (!taken_ || machine.text_screen().revision() != text_revision_) {
-    return true;
+RowMask ScreenWatch::CellRows(const pc98::TextScreen& screen) const {
+  // Cells are four bytes without padding, and a screen's rows follow each
+  // other: a row compares as one block of memory.
+  static_assert(std::has_unique_object_representations_v<pc98::TextCell>);
+  constexpr std::size_t kRowBytes = sizeof(pc98::TextCell) * pc98::TextScreen::kColumns;
+  RowMask rows = 0;
+  for (int row = 0; row < pc98::TextScreen::kRows; ++row) {
+    if (std::memcmp(&screen.Cell(row, 0), cells_[row].data(), kRowBytes) != 0) rows |= RowMask{1} << row;
   }
-  if (!(PhasesAt(machine.text_screen(), frame) == phases_)) return true;
-  return !SameText(machine.text_screen()) || !SameGraphics(machine.graphics());
+  return rows;
+}
+
+RowMask ScreenWatch::PlaneRows(const pc98::Graphics& graphics) const {
+  constexpr int kBandBytes = kTextRowHeight * kPictureWidth / 8;
+  RowMask rows = 0;
+  for (int row = 0; row < kTextRows; ++row) {
+    const int offset = row * kBandBytes;
+    for (int p = 0; p < pc98::kPlaneCount; ++p) {
+      if (std::memcmp(graphics.plane(p) + offset, planes_[p].data() + offset, kBandBytes) != 0) {
+        rows |= RowMask{1} << row;
+        break;
+      }
+    }
+  }
+  return rows;
+}
+
+// The rows holding a blinking character, now or at the last Take().
+RowMask ScreenWatch::BlinkRows(const pc98::TextScreen& screen) const {
+  RowMask rows = 0;
+  for (int row = 0; row < pc98::TextScreen::kRows; ++row) {
+    for (int column = 0; column < pc98::TextScreen::kColumns; ++column) {
+      if (((screen.Cell(row, column).attribute | cells_[row][column].attribute) & kBlinkAttribute) != 0) {
+        rows |= RowMask{1} << row;
+        break;
+      }
+    }
+  }
+  return rows;
+}
+
+RowMask ScreenWatch::ChangedRows(const pc98::Machine& machine, std::uint64_t frame) const {
+  if (!taken_ || !SameScreenWide(machine)) return kAllRows;
+  const pc98::TextScreen& screen = machine.text_screen();
+  const Phases phases = PhasesAt(screen, frame);
+  RowMask rows = PlaneRows(machine.graphics()) | CellRows(screen);
+  if (phases.blink_hidden != phases_.blink_hidden) rows |= BlinkRows(screen);
+  if (phases.cursor_on != phases_.cursor_on || screen.cursor_row() != cursor_row_ ||
+      screen.cursor_column() != cursor_column_ || screen.cursor_visible() != cursor_visible_) {
+    // The block leaves one row and comes to another.
+    for (const int row : {cursor_row_, screen.cursor_row()}) {
+      if (row >= 0 && row < kTextRows) rows |= RowMask{1} << row;
+    }
+  }
+  return rows;
 }
 
 void ScreenWatch::Take(const pc98::Machine& machine, std::uint64_t frame) {
   const pc98::TextScreen& screen = machine.text_screen();
   const pc98::Graphics& graphics = machine.graphics();
   taken_ = true;
-  text_revision_ = screen.revision();
   phases_ = PhasesAt(screen, frame);
   for (int p = 0; p < pc98::kPlaneCount; ++p) std::memcpy(planes_[p].data(), graphics.plane(p), pc98::kPlaneBytes);
   for (int row = 0; row < pc98::TextScreen::kRows; ++row) {
@@ -116,6 +151,60 @@ std::optional<PixelBox> ChangedBox(const Picture& before, const Picture& after) 
   }
   if (top < 0) return std::nullopt;
   return PixelBox{left, top, right - left + 1, bottom - top + 1};
+}
+
+namespace {
+
+// The changed pixels of one row: [left, right), empty when left == right.
+std::pair<int, int> ChangedSpan(const std::uint32_t* a, const std::uint32_t* b) {
+  if (std::memcmp(a, b, kPictureWidth * sizeof(std::uint32_t)) == 0) return {0, 0};
+  int left = 0;
+  while (a[left] == b[left]) ++left;
+  int right = kPictureWidth;
+  while (a[right - 1] == b[right - 1]) --right;
+  return {left, right};
+}
+
+}  // namespace
+
+std::vector<PixelBox> ChangedBands(const Picture& before, const Picture& after, RowMask rows) {
+  if (before.size() != after.size()) return {PixelBox{0, 0, kPictureWidth, kPictureHeight}};
+  std::vector<PixelBox> bands;
+  bool open = false;  // the last band reaches the row above
+  for (int y = 0; y < kPictureHeight; ++y) {
+    if ((rows & (RowMask{1} << (y / kTextRowHeight))) == 0) {
+      open = false;
+      continue;
+    }
+    const auto [left, right] = ChangedSpan(before.data() + y * kPictureWidth, after.data() + y * kPictureWidth);
+    if (left == right) {
+      open = false;
+      continue;
+    }
+    if (!open) {
+      bands.push_back(PixelBox{left, y, right - left, 0});
+      open = true;
+    }
+    PixelBox& band = bands.back();
+    const int band_right = std::max(band.x + band.width, right);
+    band.x = std::min(band.x, left);
+    band.width = band_right - band.x;
+    band.height = y - band.y + 1;
+  }
+  return bands;
+}
+
+void RenderRows(const pc98::Machine& machine, std::uint64_t frame, RowMask rows, Picture& picture) {
+  int row = 0;
+  while (row < kTextRows) {
+    if ((rows & (RowMask{1} << row)) == 0) {
+      ++row;
+      continue;
+    }
+    const int first = row;
+    while (row < kTextRows && (rows & (RowMask{1} << row)) != 0) ++row;
+    RenderTextRows(machine, frame, first, row, picture);
+  }
 }
 
 PictureLayout FitPicture(int window_width, int window_height) {

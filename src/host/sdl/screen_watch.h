@@ -7,19 +7,28 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "host/renderer.h"
 #include "platform/machine.h"
 
 namespace host {
 
-// The planes and the palette are compared byte for byte: the program writes
-// them directly. The text screen's revision is a quick first test.
+// A set of text rows (bands of 16 pixel rows): bit r for row r.
+using RowMask = std::uint32_t;
+inline constexpr RowMask kAllRows = (RowMask{1} << kTextRows) - 1;
+
+// The planes, the palette and the text cells are compared byte for byte:
+// the program writes them directly.
 class ScreenWatch {
  public:
   // True when the picture at `frame` may differ from the one at the last
   // Take(); always true before the first.
-  bool Changed(const pc98::Machine& machine, std::uint64_t frame) const;
+  bool Changed(const pc98::Machine& machine, std::uint64_t frame) const { return ChangedRows(machine, frame) != 0; }
+  // The text rows in which the picture at `frame` may differ from the one
+  // at the last Take(); all of them before the first, or when the palette,
+  // the display or the function row changed.
+  RowMask ChangedRows(const pc98::Machine& machine, std::uint64_t frame) const;
   void Take(const pc98::Machine& machine, std::uint64_t frame);
 
  private:
@@ -29,11 +38,12 @@ class ScreenWatch {
     bool operator==(const Phases&) const = default;
   };
   static Phases PhasesAt(const pc98::TextScreen& screen, std::uint64_t frame);
-  bool SameText(const pc98::TextScreen& screen) const;
-  bool SameGraphics(const pc98::Graphics& graphics) const;
+  bool SameScreenWide(const pc98::Machine& machine) const;
+  RowMask CellRows(const pc98::TextScreen& screen) const;
+  RowMask PlaneRows(const pc98::Graphics& graphics) const;
+  RowMask BlinkRows(const pc98::TextScreen& screen) const;
 
   bool taken_ = false;
-  std::uint64_t text_revision_ = 0;
   Phases phases_;
   std::array<std::array<std::uint8_t, pc98::kPlaneBytes>, pc98::kPlaneCount> planes_{};
   std::array<std::array<pc98::TextCell, pc98::TextScreen::kColumns>, pc98::TextScreen::kRows> cells_{};
@@ -58,6 +68,14 @@ struct PixelBox {
 // The smallest box holding every pixel in which the two pictures differ;
 // nothing when they are equal.
 std::optional<PixelBox> ChangedBox(const Picture& before, const Picture& after);
+
+// The bands of pixel rows in which the two pictures differ, looked for in
+// the given text rows only: each run of changed pixel rows is one box, as
+// wide as its changes. Far fewer pixels than one box around every change.
+std::vector<PixelBox> ChangedBands(const Picture& before, const Picture& after, RowMask rows);
+
+// Renders the given text rows of the picture, each run of rows at once.
+void RenderRows(const pc98::Machine& machine, std::uint64_t frame, RowMask rows, Picture& picture);
 
 // Where the picture goes in a window of the given size: the largest whole
 // scale that fits (at least 1), centred.

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <thread>
 
+#include "host/sdl/close_guard.h"
 #include "host/sdl/key_map.h"
 #include "host/sdl/screenshot.h"
 #include "host/sdl/x11_socket.h"
@@ -38,12 +39,15 @@ pc98::Ticks SdlHost::WallTicks() const {
 
 bool SdlHost::PumpInput(pc98::Machine& machine) {
   x_traffic_ = false;
+  if (close_guard_ != nullptr) close_guard_->Follow();
+  if (const int signal = PendingQuitSignal()) HandleQuit(machine, signal);
   bool keys = false;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     switch (event.type) {
       case SDL_QUIT:
-        throw WindowClosed{};
+        HandleQuit(machine, 0);
+        break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         keys = HandleKey(machine, event.key) || keys;
@@ -76,7 +80,12 @@ bool SdlHost::HandleKey(pc98::Machine& machine, const SDL_KeyboardEvent& key) {
         ToggleFullscreen();
         return false;
       case WindowKey::kScreenshot:
-        TakeScreenshot(machine);
+        if ((key.keysym.mod & KMOD_SHIFT) != 0 && program_ != nullptr &&
+            program_->editor.ColourMode == velkor::kColourMode16) {
+          WritePalette();
+        } else {
+          TakeScreenshot(machine);
+        }
         return false;
       case WindowKey::kNone:
         break;
@@ -100,6 +109,16 @@ void SdlHost::HandleWindowEvent(pc98::Machine& machine, const SDL_WindowEvent& e
     default:
       break;
   }
+}
+
+void SdlHost::HandleQuit(pc98::Machine& machine, int signal) {
+  if (close_guard_ == nullptr) throw WindowClosed{signal == 0 ? 0 : 128 + signal};
+  if (signal != 0) throw WindowClosed{close_guard_->OnSignal(signal)};
+  if (close_guard_->OnClose() == CloseAnswer::kQuit) throw WindowClosed{0};
+  // The box took the keyboard and covered the picture.
+  ReleaseAllKeys(machine);
+  presenter_.Repaint();
+  x_traffic_ = true;
 }
 
 void SdlHost::ReleaseAllKeys(pc98::Machine& machine) { held_.ReleaseAll(machine.keyboard(), machine.now()); }
@@ -131,7 +150,9 @@ SleepResult SdlHost::Sleep(pc98::Ticks ticks) {
 bool SdlHost::HousekeepingDue() const { return title_reset_at_ && WallTicks() >= *title_reset_at_; }
 
 void SdlHost::Idle(pc98::Machine& machine) {
-  if (input_since_check_) PresentIfChanged(machine);
+  // The answer to a key is shown at once, even in a frame that was shown
+  // already (the cursor blinked at its start, say).
+  if (input_since_check_) Present(machine);
 }
 
 void SdlHost::OnBeep(std::uint64_t /*frame*/) {
@@ -147,13 +168,20 @@ void SdlHost::OnFrame(std::uint64_t frame) {
 }
 
 void SdlHost::PresentIfChanged(pc98::Machine& machine) {
+  if (presented_frame_ == machine.frame()) return;
+  Present(machine);
+}
+
+void SdlHost::Present(pc98::Machine& machine) {
   const std::uint64_t frame = machine.frame();
-  if (presented_frame_ == frame) return;
   input_since_check_ = false;
-  if (!watch_.Changed(machine, frame)) return;
-  RenderScreen(machine, frame, picture_);
+  // Only the rows that may have changed are rendered; the rest of picture_
+  // is still the picture last shown.
+  const RowMask rows = watch_.ChangedRows(machine, frame);
+  if (rows == 0) return;
+  RenderRows(machine, frame, rows, picture_);
   watch_.Take(machine, frame);
-  presenter_.Show(picture_);
+  presenter_.Show(picture_, rows);
   x_traffic_ = true;
   presented_frame_ = frame;
 }
@@ -166,8 +194,7 @@ void SdlHost::ToggleFullscreen() {
 }
 
 void SdlHost::TakeScreenshot(const pc98::Machine& machine) {
-  // picture_ is free between frames: the presenter keeps what it shows.
-  Picture& shot = picture_;
+  Picture shot;
   RenderScreen(machine, machine.frame(), shot);
   std::error_code ec;
   const std::filesystem::path folder = std::filesystem::current_path(ec);
@@ -177,6 +204,18 @@ void SdlHost::TakeScreenshot(const pc98::Machine& machine) {
     ShowTitle(std::string(kTitle) + " - screenshot " + path->string());
   } else {
     ShowTitle(std::string(kTitle) + " - screenshot failed: " + (ec ? ec.message() : error));
+  }
+}
+
+void SdlHost::WritePalette() {
+  std::error_code ec;
+  const std::filesystem::path folder = std::filesystem::current_path(ec);
+  std::string error;
+  const auto path = ec ? std::nullopt : SavePalette(program_->tools.AnalogPalette, folder, &error);
+  if (path) {
+    ShowTitle(std::string(kTitle) + " - palette " + path->string());
+  } else {
+    ShowTitle(std::string(kTitle) + " - palette failed: " + (ec ? ec.message() : error));
   }
 }
 

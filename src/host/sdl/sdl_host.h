@@ -1,8 +1,8 @@
 // The window's side of the run: the clock, the SDL event loop (keys into the
 // key matrix, window events, the fullscreen and screenshot keys), sleeping,
 // presenting frames and the beeper. A frame is rendered and presented only
-// when the picture changed, at most once per machine frame: at its start,
-// or earlier when the program has finished its work and waits.
+// when the picture changed: at the start of a machine frame, and as soon as
+// the program waits after a key (its answer need not wait for the frame).
 #pragma once
 
 #include <SDL_events.h>
@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/program.h"
 #include "host/renderer.h"
 #include "host/sdl/audio.h"
 #include "host/sdl/key_map.h"
@@ -23,9 +24,14 @@
 
 namespace host {
 
-// Thrown out of a wait when the window is closed; ends the run, like the
-// program's own exit. Nothing in the program catches it.
-struct WindowClosed {};
+class CloseGuard;
+
+// Thrown out of a wait when the window is closed or a quit signal came;
+// ends the run, like the program's own exit, with that process exit code.
+// Nothing in the program catches it.
+struct WindowClosed {
+  int exit_code = 0;
+};
 
 class SdlHost : public HostPort, public pc98::MachineObserver {
  public:
@@ -33,6 +39,10 @@ class SdlHost : public HostPort, public pc98::MachineObserver {
   SdlHost(SDL_Window* window, BeeperAudio* audio);
 
   void Attach(pc98::Machine& machine) { machine_ = &machine; }
+  // Asked before a close ends the run; none: every close ends it.
+  void SetCloseGuard(CloseGuard* guard) { close_guard_ = guard; }
+  // The program whose analog palette the palette key writes.
+  void AttachProgram(const velkor::Program& program) { program_ = &program; }
   // Draws the first picture at once, so the window is on screen before the
   // program runs.
   void ShowFirst(pc98::Machine& machine);
@@ -51,10 +61,18 @@ class SdlHost : public HostPort, public pc98::MachineObserver {
   // Returns true when a key of the machine went down or up.
   bool HandleKey(pc98::Machine& machine, const SDL_KeyboardEvent& key);
   void HandleWindowEvent(pc98::Machine& machine, const SDL_WindowEvent& event);
+  // A close of the window or a quit signal: throws WindowClosed unless the
+  // user chose to stay.
+  void HandleQuit(pc98::Machine& machine, int signal);
   void ReleaseAllKeys(pc98::Machine& machine);
+  // Presents a changed picture once per machine frame.
   void PresentIfChanged(pc98::Machine& machine);
+  // Presents a changed picture now.
+  void Present(pc98::Machine& machine);
   void ToggleFullscreen();
   void TakeScreenshot(const pc98::Machine& machine);
+  // SHIFT with the screenshot key in 16-colour mode.
+  void WritePalette();
   void ShowTitle(const std::string& text);
   // The title message is over: work that the event pump does, due even
   // when no event comes.
@@ -63,9 +81,11 @@ class SdlHost : public HostPort, public pc98::MachineObserver {
   SDL_Window* window_;
   BeeperAudio* audio_;
   pc98::Machine* machine_ = nullptr;
+  CloseGuard* close_guard_ = nullptr;
+  const velkor::Program* program_ = nullptr;
   Presenter presenter_;
   ScreenWatch watch_;
-  Picture picture_;  // rendered into, then handed to the presenter
+  Picture picture_;  // the current picture, rendered row by row as it changes
   std::chrono::steady_clock::time_point start_;
   std::optional<std::uint64_t> presented_frame_;
   // Keys went down or up since the picture was last compared: the program

@@ -9,6 +9,7 @@
 
 #include "core/program.h"
 #include "host/sdl/audio.h"
+#include "host/sdl/close_guard.h"
 #include "host/sdl/key_map.h"
 #include "host/sdl/quiet_stderr.h"
 #include "host/sdl/realtime_driver.h"
@@ -44,6 +45,10 @@ class SdlSession {
 
   bool OpenWindow(const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // Quit signals keep changed work (close_guard.h) instead of becoming a
+    // close that would ask in a box.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    CatchQuitSignals();
     // The window surface straight on the display server (shared memory on
     // X11): only the changed box of a frame travels. The accelerated path
     // re-uploads and redraws whole frames and loads the OpenGL stack, which
@@ -118,10 +123,14 @@ int RunWindow(const WindowOptions& options) {
 
   auto program = std::make_unique<velkor::Program>(*machine);
   ApplyColourSettings(options.colours, *program);
+  sdl_host.AttachProgram(*program);
+  // The work as the settings leave it counts as kept.
+  CloseGuard close_guard(sdl.window(), *program);
+  sdl_host.SetCloseGuard(&close_guard);
   try {
     velkor::RunProgram(*program);
-  } catch (const WindowClosed&) {
-    return 0;
+  } catch (const WindowClosed& closed) {
+    return closed.exit_code;
   } catch (const pc98::ProgramEnded& ended) {
     return ended.exit_code;
   }

@@ -1,0 +1,48 @@
+// The converting subcommands: `velkor export` (pattern files to PNG sheets,
+// C, NASM, frame JSON or palettes), `velkor import` (PNG sheets to a
+// pattern file) and `velkor info` (what a pattern file may hold).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/convert_options.h"
+#include "host/subcommands.h"
+
+namespace host {
+
+struct ExportOptions {
+  LayoutOptions layout;
+  std::vector<std::string> inputs;
+  std::string output;
+  std::string slots;  // empty: every slot the file holds
+  std::string kind;   // empty: the output name's extension
+};
+
+struct ImportOptions {
+  LayoutOptions layout;
+  std::vector<std::string> inputs;
+  std::string output;
+  bool nearest = false;
+};
+
+struct InfoOptions {
+  LayoutOptions layout;
+  std::vector<std::string> inputs;
+};
+
+// What a run wrote to standard output and its one error line.
+struct CommandOutcome {
+  int exit_code = kExitDone;
+  std::string out;
+  std::string error;  // "velkor: FILE: what is wrong", empty when done
+};
+
+CommandOutcome RunExport(const ExportOptions& options);
+CommandOutcome RunImport(const ImportOptions& options);
+CommandOutcome RunInfo(const InfoOptions& options);
+
+// Registers export, import and info.
+void AddConvertCommands(CLI::App& app, Subcommands& subcommands);
+
+}  // namespace host

@@ -1,0 +1,228 @@
+#include "host/rescue_copy.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+#include "core/geometry.h"
+#include "host/host_file.h"
+#include "host/renderer.h"
+#include "patterns/pattern_data.h"
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSlots = 12;
+constexpr int kSheetColumns = 4;
+constexpr int kSheetGap = 2;  // dots between slots and around them
+constexpr std::uint32_t kSheetBackground = 0x303030;
+constexpr std::uint32_t kTransparentLight = 0xA0A0A0;
+constexpr std::uint32_t kTransparentDark = 0x707070;
+constexpr int kHighestNumber = 99;
+
+// The colours of the default digital palette: bit 0 blue, 1 red, 2 green
+// (the L plane of 16 colours is not shown).
+constexpr std::uint32_t DotColour(int colour) {
+  return ((colour & 2) ? 0xFF0000u : 0u) | ((colour & 4) ? 0x00FF00u : 0u) | ((colour & 1) ? 0x0000FFu : 0u);
+}
+
+velkor::PlaneBytes PlanePointers(const PlaneCopy& planes) {
+  velkor::PlaneBytes pointers{};
+  for (int p = 0; p < pc98::kPlaneCount; ++p) pointers[p] = planes.data() + p * pc98::kPlaneBytes;
+  return pointers;
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// True when the folder holds an entry of that name in any case of letters.
+bool NameTaken(const fs::path& folder, const std::string& name) {
+  std::error_code ec;
+  const std::string wanted = Upper(name);
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    if (Upper(entry.path().filename().string()) == wanted) return true;
+  }
+  return false;
+}
+
+// Writes the bytes under a temporary name, then links them to `target`,
+// which fails when the name exists: nothing is overwritten or half there.
+bool WriteNew(const fs::path& target, const std::vector<std::uint8_t>& bytes, std::string* error) {
+  std::string temporary = (target.parent_path() / ".velkor-rescue-XXXXXX").string();
+  const int fd = mkstemp(temporary.data());
+  if (fd < 0) {
+    *error = target.parent_path().string() + ": " + std::strerror(errno);
+    return false;
+  }
+  // mkstemp makes the file private; the copy is an ordinary file.
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  const bool written = done == bytes.size() && fsync(fd) == 0;
+  const int write_errno = errno;
+  const bool closed = close(fd) == 0;
+  if (!written || !closed || link(temporary.c_str(), target.c_str()) != 0) {
+    *error = target.string() + ": " + std::strerror(written && closed ? errno : write_errno);
+    unlink(temporary.c_str());
+    return false;
+  }
+  unlink(temporary.c_str());
+  return true;
+}
+
+// The twelve slots of the data side by side, four to a row, in the colours
+// of the default palette; transparent dots as a grey checker.
+Picture SlotSheet(const velkor::PatternLayout& layout, const std::vector<std::uint8_t>& data, int& width, int& height) {
+  const int slot_width = layout.WidthDots();
+  const int slot_height = layout.height;
+  width = kSheetColumns * (slot_width + kSheetGap) + kSheetGap;
+  height = (kSlots / kSheetColumns) * (slot_height + kSheetGap) + kSheetGap;
+  Picture sheet(static_cast<std::size_t>(width * height), kSheetBackground);
+  std::vector<std::uint8_t> dots(static_cast<std::size_t>(slot_width * slot_height));
+  for (int slot = 1; slot <= kSlots; ++slot) {
+    velkor::DotsOfSlot(layout, data.data() + layout.SlotOffset(slot), dots);
+    const int left = kSheetGap + ((slot - 1) % kSheetColumns) * (slot_width + kSheetGap);
+    const int top = kSheetGap + ((slot - 1) / kSheetColumns) * (slot_height + kSheetGap);
+    for (int y = 0; y < slot_height; ++y) {
+      for (int x = 0; x < slot_width; ++x) {
+        const int dot = dots[static_cast<std::size_t>(y * slot_width + x)];
+        const std::uint32_t checker = ((x / 2 + y / 2) % 2 == 0) ? kTransparentLight : kTransparentDark;
+        sheet[static_cast<std::size_t>((top + y) * width + left + x)] =
+            dot == layout.TransparentIndex() ? checker : DotColour(dot);
+      }
+    }
+  }
+  return sheet;
+}
+
+}  // namespace
+
+PlaneCopy PlanesWithoutCursor(const velkor::Program& program) {
+  const pc98::Graphics& graphics = program.machine.graphics();
+  PlaneCopy planes(static_cast<std::size_t>(pc98::kPlaneCount * pc98::kPlaneBytes));
+  for (int p = 0; p < pc98::kPlaneCount; ++p) {
+    std::copy_n(graphics.plane(p), pc98::kPlaneBytes, planes.begin() + p * pc98::kPlaneBytes);
+  }
+  if (program.tick.CursorShown != 0) {
+    const velkor::EditorState& state = program.editor;
+    const auto dot = velkor::PreviewPixel(state.CurrentSlot, state.CursorX, state.CursorY);
+    for (int p = 0; p < velkor::ColourPlaneCount(state); ++p) planes[p * pc98::kPlaneBytes + dot.offset] ^= dot.bit;
+  }
+  return planes;
+}
+
+WorkWatch::WorkWatch(const velkor::Program& program)
+    : program_(program), kept_count_(program.files.WorkKeptCount), kept_(Work()) {}
+
+void WorkWatch::Follow() {
+  if (program_.files.WorkKeptCount == kept_count_) return;
+  kept_count_ = program_.files.WorkKeptCount;
+  kept_ = Work();
+}
+
+bool WorkWatch::Changed() const { return Work() != kept_; }
+
+// The size and format, every slot's 48 x 48 preview area in every plane,
+// the masks and the store.
+std::vector<std::uint8_t> WorkWatch::Work() const {
+  const velkor::EditorState& state = program_.editor;
+  std::vector<std::uint8_t> work{state.SlotHeight, state.SlotWidthBytes, state.DataPlaneCount, state.TPlanePolarity,
+                                 state.ColourMode};
+  const PlaneCopy planes = PlanesWithoutCursor(program_);
+  for (int slot = 1; slot <= kSlots; ++slot) {
+    for (int p = 0; p < pc98::kPlaneCount; ++p) {
+      const std::uint8_t* plane = planes.data() + p * pc98::kPlaneBytes;
+      for (int y = 0; y < 48; ++y) {
+        const std::uint8_t* row = plane + velkor::PreviewBase(slot) + pc98::kBytesPerLine * y;
+        work.insert(work.end(), row, row + velkor::kSlotMaskRowBytes);
+      }
+    }
+  }
+  work.insert(work.end(), program_.patterns.SlotMask.begin(), program_.patterns.SlotMask.end());
+  work.insert(work.end(), program_.patterns.PatternStore.begin(), program_.patterns.PatternStore.end());
+  return work;
+}
+
+std::vector<std::uint8_t> PackAllSlots(const velkor::Program& program) {
+  const PlaneCopy planes = PlanesWithoutCursor(program);
+  const int size = velkor::SlotDataSize(program.editor);
+  std::vector<std::uint8_t> data(static_cast<std::size_t>(size * kSlots));
+  for (int slot = 1; slot <= kSlots; ++slot) {
+    velkor::PackSlotData(program, PlanePointers(planes), slot, data.data() + (slot - 1) * size);
+  }
+  return data;
+}
+
+std::optional<RescueCopy> WriteRescueCopy(const velkor::Program& program, const fs::path& folder, std::string* error) {
+  const std::vector<std::uint8_t> data = PackAllSlots(program);
+  int width = 0;
+  int height = 0;
+  const Picture sheet = SlotSheet(velkor::LayoutOf(program.editor), data, width, height);
+  // The sheet is made first under a temporary name of its own, so that
+  // both files are linked to their names only once both are complete.
+  const fs::path sheet_temporary = folder / (".velkor-rescue-sheet-" + std::to_string(getpid()) + ".png");
+  if (!WritePng(sheet_temporary.string(), sheet, width, height, error)) return std::nullopt;
+  const FileRead sheet_read = ReadWholeFile(sheet_temporary.string());
+  fs::remove(sheet_temporary);
+  if (sheet_read.error) {
+    *error = sheet_read.error->file + ": " + sheet_read.error->what;
+    return std::nullopt;
+  }
+  const std::vector<std::uint8_t> sheet_bytes(sheet_read.bytes.begin(), sheet_read.bytes.end());
+  for (int number = 1; number <= kHighestNumber; ++number) {
+    char digits[3];
+    std::snprintf(digits, sizeof digits, "%02d", number);
+    RescueCopy copy{folder / ("RESCUE" + std::string(digits) + ".DAT"),
+                    folder / ("rescue" + std::string(digits) + ".png")};
+    if (NameTaken(folder, copy.data.filename()) || NameTaken(folder, copy.sheet.filename())) continue;
+    if (!WriteNew(copy.data, data, error)) {
+      if (fs::exists(copy.data)) continue;  // taken meanwhile
+      return std::nullopt;
+    }
+    if (!WriteNew(copy.sheet, sheet_bytes, error)) {
+      fs::remove(copy.data);
+      if (fs::exists(copy.sheet)) continue;
+      return std::nullopt;
+    }
+    return copy;
+  }
+  *error = folder.string() + ": RESCUE01.DAT to RESCUE99.DAT are all taken";
+  return std::nullopt;
+}
+
+fs::path RescueFolder(const pc98::Drives& drives) {
+  for (int drive = 0; drive < pc98::kDriveCount; ++drive) {
+    const std::string& folder = drives.mapping(drive).folder;
+    std::error_code ec;
+    if (!folder.empty() && fs::is_directory(folder, ec)) return folder;
+  }
+  std::error_code ec;
+  const fs::path here = fs::current_path(ec);
+  return ec ? fs::path(".") : here;
+}
+
+std::string RescueReport(const RescueCopy& copy, const velkor::EditorState& state) {
+  return "velkor: work kept in " + copy.data.string() + " (" + std::to_string(velkor::SlotWidthDots(state)) + "x" +
+         std::to_string(state.SlotHeight) + " dots, " + velkor::FormatName(velkor::LayoutOf(state)) +
+         "; load it under that size and format, then CTRL+A in the editor) and " + copy.sheet.string();
+}
+
+}  // namespace host
