@@ -21,13 +21,13 @@ std::string Upper(std::string text) {
 }
 
 std::string PlaneName(const PatternLayout& layout, int position) {
-  static const char* const kColourPlanes[] = {"B", "R", "G", "L"};
+  static constexpr const char* kColourPlanes[] = {"B", "R", "G", "L"};
   if (layout.transparency) return position == 0 ? "T" : kColourPlanes[position - 1];
   return kColourPlanes[position];
 }
 
 std::string Hex(std::uint8_t byte) {
-  static const char kDigits[] = "0123456789ABCDEF";
+  static constexpr char kDigits[] = "0123456789ABCDEF";
   return std::string("0x") + kDigits[byte >> 4] + kDigits[byte & 15];
 }
 
