@@ -150,6 +150,9 @@ std::string CheckFolder(const StartState& state, const fs::path& a) {
 
 TEST(SaveProcess, AKillAtAnySystemCallLeavesTheOldOrTheNewFileWhole) {
   if (!HaveStrace()) GTEST_SKIP() << "strace cannot trace here";
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "hundreds of traced runs of the sanitizer build outlast the test's time; the plain build runs it";
+#endif
   TestFolder work;
   WriteFile(work.path() / "save.vks", kSaveScript);
   const std::string script = (work.path() / "save.vks").string();
