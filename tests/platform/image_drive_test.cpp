@@ -332,14 +332,15 @@ TEST_F(ImageTest, DamagedFileSystemsAreReadWhereSoundAndNeverWritten) {
        },  // ... holding a directory in cluster 4 again
        nullptr},
   };
+  MakeImage(BlankImage(pc98::DiskType::k2hd, pc98::ImageFormat::kRaw));
+  {
+    DosDrive writer(ImageMapping(path));
+    ASSERT_FALSE(writer.Save("A.DAT", std::string(1500, 'a')).failed);
+    ASSERT_FALSE(writer.Save("B.DAT", std::string(700, 'b')).failed);
+  }
+  const std::string sound = ImageBytes();
   for (const Damage& damage : damages) {
-    MakeImage(BlankImage(pc98::DiskType::k2hd, pc98::ImageFormat::kRaw));
-    {
-      DosDrive writer(ImageMapping(path));
-      ASSERT_FALSE(writer.Save("A.DAT", std::string(1500, 'a')).failed);
-      ASSERT_FALSE(writer.Save("B.DAT", std::string(700, 'b')).failed);
-    }
-    std::string bytes = ImageBytes();
+    std::string bytes = sound;
     auto parsed = pc98::ParseDiskImage({bytes.begin(), bytes.end()}, "disk.hdm");
     damage.apply(*parsed.image);
     const std::string damaged(parsed.image->bytes().begin(), parsed.image->bytes().end());
