@@ -24,6 +24,9 @@ struct EditorOptions {
   bool fullscreen = false;
   bool mute = false;
   bool keys = false;
+  std::string aspect = "1:1";
+  bool smooth = false;
+  bool keypad_digits = false;
   int colours = 8;
   std::string palette_path;
 };
@@ -52,7 +55,13 @@ void AddEditorOptions(CLI::App& app, EditorOptions& options) {
   CLI::Option* not_with_script[] = {
       app.add_option("--scale", options.scale, "Window: pixels per screen dot")->check(CLI::Range(1, 8)),
       app.add_flag("--fullscreen", options.fullscreen, "Window: start in fullscreen"),
-      app.add_flag("--mute", options.mute, "Window: no sound for the beeper"),
+      app.add_flag("--mute", options.mute, "Window: no sound for the beeper (a beep flashes the lamp strip)"),
+      app.add_option("--aspect", options.aspect,
+                     "Window: 1:1 square dots (the default) or 4:3, the shape of a PC-9801 monitor (tall dots)")
+          ->check(CLI::IsMember({"1:1", "4:3"})),
+      app.add_flag("--smooth", options.smooth, "Window: fill the window at any scale, filtered, not whole scales only"),
+      app.add_flag("--keypad-digits", options.keypad_digits,
+                   "Window: the main-row digits and - = / , . ; ' act as the keypad (also Ctrl+F11)"),
       app.add_flag("--keys", options.keys, "Print which host keys give the PC-9801 keys, then exit"),
   };
   for (CLI::Option* option : script_only) option->needs(script_option);
@@ -93,6 +102,9 @@ int RunEditor(EditorOptions& options) {
   window.scale = options.scale;
   window.fullscreen = options.fullscreen;
   window.mute = options.mute;
+  window.aspect = options.aspect == "4:3" ? host::Aspect::kMonitor : host::Aspect::kSquareDots;
+  window.smooth = options.smooth;
+  window.keypad_digits = options.keypad_digits;
   window.drives = script.drives;
   window.colours = script.colours;
   return window_plugin::RunWindow(window);

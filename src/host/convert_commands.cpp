@@ -24,6 +24,7 @@ void AddExport(CLI::App& app, Subcommands& subcommands) {
   CLI::App* command = subcommands.Add(app, "export", "Pattern files to a PNG sheet, C, NASM, frame JSON or a palette",
                                       [options] { return Finish(RunExport(*options)); });
   AddLayoutOptions(*command, options->layout);
+  AddColoursOption(*command, options->layout);
   command->add_option("files", options->inputs, "Pattern files (.DAT)")->type_name("FILE.DAT");
   command
       ->add_option("-o,--output", options->output,
@@ -41,6 +42,7 @@ void AddImport(CLI::App& app, Subcommands& subcommands) {
   CLI::App* command = subcommands.Add(app, "import", "PNG sheets to a pattern file, as the editor saves it",
                                       [options] { return Finish(RunImport(*options)); });
   AddLayoutOptions(*command, options->layout);
+  AddColoursOption(*command, options->layout);
   command->add_option("sheets", options->inputs, "PNG sheets, filling the slots in order")
       ->required()
       ->type_name("SHEET.png");

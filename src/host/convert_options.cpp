@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/geometry.h"
+#include "host/colour_settings.h"
 
 namespace host {
 namespace {
@@ -98,13 +99,22 @@ void AddLayoutOptions(CLI::App& command, LayoutOptions& options) {
   command.add_option("--palette", options.palette, "The sheet's colours: a .gpl, .pal or .hex file")->type_name("FILE");
 }
 
+void AddColoursOption(CLI::App& command, LayoutOptions& options) {
+  command
+      .add_option("--colours", options.colours,
+                  "8 (default) or 16: the L plane after G, 16 palette entries (the default analog palette unless "
+                  "--palette), transparent index 16")
+      ->check(CLI::IsMember({8, 16}))
+      ->capture_default_str();
+}
+
 velkor::PatternLayout LayoutOfOptions(const LayoutOptions& options) {
   const SizeValue size = *ParseSize(options.size);
   const std::string format = Lower(options.format);
   velkor::PatternLayout layout;
   layout.width_bytes = size.width / 8;
   layout.height = size.height;
-  layout.colour_planes = 3;
+  layout.colour_planes = options.colours == 16 ? velkor::kMaxColourPlanes : 3;
   layout.transparency = format != "brg";
   layout.t_polarity = format == "t0brg" ? 0 : 1;
   return layout;
@@ -113,6 +123,11 @@ velkor::PatternLayout LayoutOfOptions(const LayoutOptions& options) {
 Colours ColoursOfOptions(const LayoutOptions& options, const velkor::PatternLayout& layout) {
   Colours result;
   const std::size_t wanted = static_cast<std::size_t>(layout.Colours());
+  if (options.palette.empty() && layout.colour_planes == velkor::kMaxColourPlanes) {
+    const auto defaults = AnalogColours(velkor::AnalogPaletteDefaults);
+    result.colours.assign(defaults.begin(), defaults.end());
+    return result;
+  }
   if (options.palette.empty()) {
     const auto defaults = DefaultDigitalColours();
     result.colours.assign(defaults.begin(), defaults.end());

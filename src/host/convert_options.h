@@ -21,10 +21,13 @@ struct LayoutOptions {
   int columns = 4;
   bool columns_given = false;
   std::string palette;  // a .gpl, .pal or .hex file; empty: the default digital palette
+  int colours = 8;      // 16: the L plane, 16 palette entries, transparent index 16
 };
 
 // -s/--size, -f/--format, --columns and --palette on a subcommand.
 void AddLayoutOptions(CLI::App& command, LayoutOptions& options);
+// --colours 8|16, for the subcommands that convert dots.
+void AddColoursOption(CLI::App& command, LayoutOptions& options);
 
 // The layout of checked -s and -f values ("WxH", "t1brg" in any case).
 velkor::PatternLayout LayoutOfOptions(const LayoutOptions& options);
@@ -33,7 +36,7 @@ std::string CheckSize(const std::string& text);
 std::string CheckFormat(const std::string& text);
 
 // The colours the sheet uses: the palette file's first n, or the default
-// digital palette.
+// digital palette (with 16 colours the default analog palette).
 struct Colours {
   std::vector<PaletteColour> colours;
   std::optional<FileError> error;

@@ -61,7 +61,13 @@ std::optional<std::string> ApplyDriveOption(std::string_view value, pc98::Drives
   if (std::filesystem::is_regular_file(std::filesystem::path(rest), ec)) {
     if (mapping.capacity_bytes) return option + ": an image has its own capacity";
     pc98::OpenedImage opened = pc98::ImageDrive::Open(std::filesystem::path(rest));
-    if (!opened.drive) return std::string(rest) + ": " + opened.error;
+    if (!opened.drive) return Quoted(rest) + ": " + opened.error;
+    // One image in two drives is one disk: two copies in memory would each
+    // store over the other's changes.
+    for (int other = 0; other < pc98::kDriveCount; ++other) {
+      const auto& image = drives.mapping(other).image;
+      if (image && other != letter - 'A' && image->path() == opened.drive->path()) opened.drive = image;
+    }
     mapping.image = std::move(opened.drive);
     drives.Map(letter - 'A', std::move(mapping));
     return std::nullopt;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -12,7 +13,9 @@
 #include <system_error>
 
 #include "core/geometry.h"
+#include "host/colour_settings.h"
 #include "host/host_file.h"
+#include "host/palette_file.h"
 #include "host/renderer.h"
 #include "patterns/pattern_data.h"
 
@@ -29,10 +32,25 @@ constexpr std::uint32_t kTransparentLight = 0xA0A0A0;
 constexpr std::uint32_t kTransparentDark = 0x707070;
 constexpr int kHighestNumber = 99;
 
-// The colours of the default digital palette: bit 0 blue, 1 red, 2 green
-// (the L plane of 16 colours is not shown).
+// The colours of the default digital palette: bit 0 blue, 1 red, 2 green.
 constexpr std::uint32_t DotColour(int colour) {
   return ((colour & 2) ? 0xFF0000u : 0u) | ((colour & 4) ? 0x00FF00u : 0u) | ((colour & 1) ? 0x0000FFu : 0u);
+}
+
+bool SixteenColours(const velkor::Program& program) { return program.editor.ColourMode == velkor::kColourMode16; }
+
+// The sheet's colour of each colour number: the default digital palette, or
+// in 16-colour mode the analog palette in use.
+using SheetColours = std::array<std::uint32_t, velkor::kAnalogEntryCount>;
+SheetColours ColoursOf(const velkor::Program& program) {
+  SheetColours colours{};
+  const auto analog = AnalogColours(program.tools.AnalogPalette);
+  for (std::size_t c = 0; c < colours.size(); ++c) {
+    colours[c] = SixteenColours(program)
+                     ? std::uint32_t{analog[c].red} << 16 | std::uint32_t{analog[c].green} << 8 | analog[c].blue
+                     : DotColour(static_cast<int>(c));
+  }
+  return colours;
 }
 
 velkor::PlaneBytes PlanePointers(const PlaneCopy& planes) {
@@ -89,8 +107,9 @@ bool WriteNew(const fs::path& target, const std::vector<std::uint8_t>& bytes, st
 }
 
 // The twelve slots of the data side by side, four to a row, in the colours
-// of the default palette; transparent dots as a grey checker.
-Picture SlotSheet(const velkor::PatternLayout& layout, const std::vector<std::uint8_t>& data, int& width, int& height) {
+// given; transparent dots as a grey checker.
+Picture SlotSheet(const velkor::PatternLayout& layout, const std::vector<std::uint8_t>& data,
+                  const SheetColours& colours, int& width, int& height) {
   const int slot_width = layout.WidthDots();
   const int slot_height = layout.height;
   width = kSheetColumns * (slot_width + kSheetGap) + kSheetGap;
@@ -106,7 +125,7 @@ Picture SlotSheet(const velkor::PatternLayout& layout, const std::vector<std::ui
         const int dot = dots[static_cast<std::size_t>(y * slot_width + x)];
         const std::uint32_t checker = ((x / 2 + y / 2) % 2 == 0) ? kTransparentLight : kTransparentDark;
         sheet[static_cast<std::size_t>((top + y) * width + left + x)] =
-            dot == layout.TransparentIndex() ? checker : DotColour(dot);
+            dot == layout.TransparentIndex() ? checker : colours[static_cast<std::size_t>(dot)];
       }
     }
   }
@@ -144,8 +163,8 @@ bool WorkWatch::Changed() const { return Work() != kept_; }
 // the masks and the store.
 std::vector<std::uint8_t> WorkWatch::Work() const {
   const velkor::EditorState& state = program_.editor;
-  std::vector<std::uint8_t> work{state.SlotHeight, state.SlotWidthBytes, state.DataPlaneCount, state.TPlanePolarity,
-                                 state.ColourMode};
+  // The colour mode is not work: start-up sets it once, after the watch began.
+  std::vector<std::uint8_t> work{state.SlotHeight, state.SlotWidthBytes, state.DataPlaneCount, state.TPlanePolarity};
   const PlaneCopy planes = PlanesWithoutCursor(program_);
   for (int slot = 1; slot <= kSlots; ++slot) {
     for (int p = 0; p < pc98::kPlaneCount; ++p) {
@@ -175,7 +194,14 @@ std::optional<RescueCopy> WriteRescueCopy(const velkor::Program& program, const 
   const std::vector<std::uint8_t> data = PackAllSlots(program);
   int width = 0;
   int height = 0;
-  const Picture sheet = SlotSheet(velkor::LayoutOf(program.editor), data, width, height);
+  const Picture sheet = SlotSheet(velkor::LayoutOf(program.editor), data, ColoursOf(program), width, height);
+  // 16 colours: the palette goes beside them, since the program saves none.
+  std::vector<std::uint8_t> palette_bytes;
+  if (SixteenColours(program)) {
+    const auto colours = AnalogColours(program.tools.AnalogPalette);
+    const std::string text = PaletteFileText(PaletteFileKind::kGimp, colours, "VELKOR analog palette");
+    palette_bytes.assign(text.begin(), text.end());
+  }
   // The sheet is made first under a temporary name of its own, so that
   // both files are linked to their names only once both are complete.
   const fs::path sheet_temporary = folder / (".velkor-rescue-sheet-" + std::to_string(getpid()) + ".png");
@@ -190,9 +216,11 @@ std::optional<RescueCopy> WriteRescueCopy(const velkor::Program& program, const 
   for (int number = 1; number <= kHighestNumber; ++number) {
     char digits[3];
     std::snprintf(digits, sizeof digits, "%02d", number);
-    RescueCopy copy{folder / ("RESCUE" + std::string(digits) + ".DAT"),
-                    folder / ("rescue" + std::string(digits) + ".png")};
+    RescueCopy copy{
+        folder / ("RESCUE" + std::string(digits) + ".DAT"), folder / ("rescue" + std::string(digits) + ".png"), {}};
+    if (!palette_bytes.empty()) copy.palette = folder / ("rescue" + std::string(digits) + ".gpl");
     if (NameTaken(folder, copy.data.filename()) || NameTaken(folder, copy.sheet.filename())) continue;
+    if (!copy.palette.empty() && NameTaken(folder, copy.palette.filename())) continue;
     if (!WriteNew(copy.data, data, error)) {
       if (fs::exists(copy.data)) continue;  // taken meanwhile
       return std::nullopt;
@@ -200,6 +228,12 @@ std::optional<RescueCopy> WriteRescueCopy(const velkor::Program& program, const 
     if (!WriteNew(copy.sheet, sheet_bytes, error)) {
       fs::remove(copy.data);
       if (fs::exists(copy.sheet)) continue;
+      return std::nullopt;
+    }
+    if (!copy.palette.empty() && !WriteNew(copy.palette, palette_bytes, error)) {
+      fs::remove(copy.data);
+      fs::remove(copy.sheet);
+      if (fs::exists(copy.palette)) continue;
       return std::nullopt;
     }
     return copy;
@@ -222,7 +256,8 @@ fs::path RescueFolder(const pc98::Drives& drives) {
 std::string RescueReport(const RescueCopy& copy, const velkor::EditorState& state) {
   return "velkor: work kept in " + copy.data.string() + " (" + std::to_string(velkor::SlotWidthDots(state)) + "x" +
          std::to_string(state.SlotHeight) + " dots, " + velkor::FormatName(velkor::LayoutOf(state)) +
-         "; load it under that size and format, then CTRL+A in the editor) and " + copy.sheet.string();
+         "; load it under that size and format, then CTRL+A in the editor) and " + copy.sheet.string() +
+         (copy.palette.empty() ? "" : "; start with --colours 16 --palette " + copy.palette.string() + " to load it");
 }
 
 }  // namespace host

@@ -46,11 +46,13 @@ class WorkWatch {
 std::vector<std::uint8_t> PackAllSlots(const velkor::Program& program);
 
 struct RescueCopy {
-  std::filesystem::path data;   // RESCUEnn.DAT
-  std::filesystem::path sheet;  // rescuenn.png
+  std::filesystem::path data;     // RESCUEnn.DAT
+  std::filesystem::path sheet;    // rescuenn.png
+  std::filesystem::path palette;  // rescuenn.gpl in 16-colour mode, else empty
 };
 
-// Writes RESCUEnn.DAT and rescuenn.png into the folder, nn the first number
+// Writes RESCUEnn.DAT and rescuenn.png (and in 16-colour mode the analog
+// palette as rescuenn.gpl) into the folder, nn the first number
 // from 01 that names neither file there yet (in any case of letters): no
 // file is ever overwritten, and neither appears half-written. Nothing with a
 // message on failure.

@@ -106,7 +106,7 @@ struct ImageParsers {
     return image;
   }
 
-  static ParsedImage Raw(std::vector<std::uint8_t> bytes) {
+  static ParsedImage Raw(std::vector<std::uint8_t>& bytes) {
     for (const RawSize& known : kRawSizes) {
       if (bytes.size() == known.bytes) return {Flat(ImageFormat::kRaw, std::move(bytes), known.geometry, 0), {}};
     }
@@ -126,7 +126,7 @@ struct ImageParsers {
                   " bytes is not the size of a raw disk (2HD 1,261,568; 1.44 MB 1,474,560; 2DD 655,360 or 737,280)");
   }
 
-  static ParsedImage Fdi(std::vector<std::uint8_t> bytes) {
+  static ParsedImage Fdi(std::vector<std::uint8_t>& bytes) {
     if (bytes.size() < 4u * kFdiFieldCount) return Refuse("too short for an FDI header");
     const std::uint32_t header = FdiField(bytes, kFdiHeaderSize);
     const std::uint32_t data = FdiField(bytes, kFdiDataSize);
@@ -151,7 +151,7 @@ struct ImageParsers {
     return {Flat(ImageFormat::kFdi, std::move(bytes), geometry, header), {}};
   }
 
-  static ParsedImage D88(std::vector<std::uint8_t> bytes) {
+  static ParsedImage D88(std::vector<std::uint8_t>& bytes) {
     if (bytes.size() < kD88HeaderBytes) return Refuse("too short for a D88 header");
     const std::uint32_t disk_size = Get32(bytes, kD88DiskSize);
     if (disk_size < kD88HeaderBytes || disk_size > bytes.size()) {
@@ -233,16 +233,17 @@ struct ImageParsers {
     return std::nullopt;
   }
 
-  static ParsedImage Parse(ImageFormat format, std::vector<std::uint8_t> bytes) {
+  // Takes the bytes only when they are an image of the format.
+  static ParsedImage Parse(ImageFormat format, std::vector<std::uint8_t>& bytes) {
     switch (format) {
       case ImageFormat::kFdi:
-        return Fdi(std::move(bytes));
+        return Fdi(bytes);
       case ImageFormat::kD88:
-        return D88(std::move(bytes));
+        return D88(bytes);
       case ImageFormat::kRaw:
         break;
     }
-    return Raw(std::move(bytes));
+    return Raw(bytes);
   }
 };
 
@@ -293,9 +294,7 @@ ParsedImage ParseDiskImage(std::vector<std::uint8_t> bytes, std::string_view fil
         order.begin() + static_cast<std::ptrdiff_t>(i)) {
       continue;
     }
-    // The last try may take the bytes; the others work on a copy.
-    ParsedImage parsed =
-        i + 1 == order.size() ? ImageParsers::Parse(order[i], std::move(bytes)) : ImageParsers::Parse(order[i], bytes);
+    ParsedImage parsed = ImageParsers::Parse(order[i], bytes);
     if (parsed.image) return parsed;
     if (first_error.empty()) first_error = std::move(parsed.error);
   }

@@ -118,6 +118,12 @@ bool Drives::HasDisk(int drive) const {
   return fs::is_directory(mappings_[drive].folder, ec);
 }
 
+void Drives::StorePendingImages() {
+  for (const DriveMapping& mapping : mappings_) {
+    if (mapping.image) mapping.image->StorePending();
+  }
+}
+
 std::optional<fs::path> Drives::Root(int drive) const {
   if (!HasDisk(drive)) return std::nullopt;
   std::error_code ec;

@@ -68,6 +68,8 @@ class Drives {
   bool HasDisk(int drive) const;
   // The image in the drive, or null for a folder drive.
   ImageDrive* image(int drive) const { return mappings_[drive].image.get(); }
+  // Stores what the image drives hold in memory only (image_drive.h).
+  void StorePendingImages();
 
   // The current directory of a drive: DOS names below its root.
   const std::vector<std::string>& current_directory(int drive) const { return current_[drive]; }

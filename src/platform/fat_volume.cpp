@@ -158,13 +158,21 @@ std::optional<EntrySlot> FatVolume::FreeSlot(DirectoryCluster directory) {
   if (!sectors) return std::nullopt;
   const std::uint32_t per_sector = layout_.parameters.bytes_per_sector / kDirEntryBytes;
   std::uint32_t slots = directory == kRootDirectory ? layout_.parameters.root_entries : ~0u;
+  std::optional<EntrySlot> end;  // the end mark taken: the slot after it becomes the end
   for (const std::uint32_t sector : *sectors) {
     const auto bytes = image_.Sector(sector);
     for (std::uint32_t i = 0; i < per_sector && slots > 0; ++i, --slots) {
-      const SlotState state = ReadSlotState(bytes.subspan(std::size_t{i} * kDirEntryBytes, kDirEntryBytes));
-      if (state == SlotState::kEnd || state == SlotState::kFree) return EntrySlot{sector, i * kDirEntryBytes};
+      const auto slot = bytes.subspan(std::size_t{i} * kDirEntryBytes, kDirEntryBytes);
+      if (end) {
+        slot[0] = 0x00;
+        return end;
+      }
+      const SlotState state = ReadSlotState(slot);
+      if (state == SlotState::kFree) return EntrySlot{sector, i * kDirEntryBytes};
+      if (state == SlotState::kEnd) end = EntrySlot{sector, i * kDirEntryBytes};
     }
   }
+  if (end) return end;
   if (directory == kRootDirectory) return std::nullopt;
   auto chain = Chain(directory);
   const auto before = static_cast<std::uint32_t>(chain->size());

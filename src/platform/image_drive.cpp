@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -112,7 +113,12 @@ void ImageDrive::Reload() {
   }
 }
 
+void ImageDrive::StorePending() {
+  if (pending_ && image_ && volume_) Store();
+}
+
 void ImageDrive::Refresh() {
+  if (pending_) return;
   if (std::any_of(files_.begin(), files_.end(), [](const OpenFile& f) { return f.in_use; })) return;
   struct stat info {};
   if (::stat(path_.c_str(), &info) != 0) {
@@ -297,9 +303,18 @@ bool ImageDrive::StoreFile(OpenFile& file) {
   file.entry.attributes |= kAttributeArchive;
   std::tie(file.entry.time, file.entry.date) = DosNow();
   volume_->WriteEntry(file.slot, file.entry);
-  if (!Store()) return false;
   file.unstored = false;
-  return true;
+  pending_ = true;
+  return HostCanStore();
+}
+
+// The host folder can take a new image now: it may be written and has room
+// for one. What fails later (a race, an I/O error) leaves the old image.
+bool ImageDrive::HostCanStore() const {
+  const fs::path folder = path_.parent_path();
+  struct statvfs info {};
+  if (::access(folder.c_str(), W_OK) != 0 || ::statvfs(folder.c_str(), &info) != 0) return false;
+  return std::uint64_t{info.f_bavail} * info.f_frsize >= image_->bytes().size();
 }
 
 DosResult ImageDrive::Delete(const std::vector<std::string>& directory, const FcbName& name) {
@@ -318,7 +333,9 @@ DosResult ImageDrive::Delete(const std::vector<std::string>& directory, const Fc
   if (!chain) return DosResult::Error(dos_error::kGeneralFailure);
   volume_->Shrink(*chain, 0);
   volume_->DeleteEntry(found->slot);
-  return Store() ? DosResult::Ok(0) : DosResult::Error(dos_error::kAccessDenied);
+  volume_->Flush();
+  pending_ = true;
+  return DosResult::Ok(0);
 }
 
 DosResult ImageDrive::Rename(const std::vector<std::string>& from_directory, const FcbName& from,
@@ -348,7 +365,9 @@ DosResult ImageDrive::Rename(const std::vector<std::string>& from_directory, con
     volume_->WriteEntry(*slot, entry);
     volume_->DeleteEntry(source->slot);
   }
-  return Store() ? DosResult::Ok(0) : DosResult::Error(dos_error::kAccessDenied);
+  volume_->Flush();
+  pending_ = true;
+  return DosResult::Ok(0);
 }
 
 // The whole image into a new file beside it, flushed, then renamed over
@@ -368,9 +387,11 @@ bool ImageDrive::Store() {
     if (!stored) ::unlink(temporary.c_str());
   }
   if (!stored) {
+    pending_ = false;
     Reload();
     return false;
   }
+  pending_ = false;
   identity_ = {info.st_dev, info.st_ino, info.st_size,
                std::int64_t{info.st_mtim.tv_sec} * 1000000000 + info.st_mtim.tv_nsec};
   const int folder_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

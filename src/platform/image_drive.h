@@ -2,13 +2,17 @@
 // FAT file system inside: the DOS file services of a folder drive, on the
 // image's directories and clusters.
 //
-// The image is read whole into memory. Every change that DOS makes visible
-// (a write, a delete, a rename, the close of a created file) stores the
-// whole image again: into a new file beside it, flushed to the disk, then
-// renamed over the old one, so that the host file is at every instant
-// either the old image or the new one. A create alone changes nothing on
-// the host until the file's first write or its close; a save killed half
-// way therefore leaves the old file.
+// The image is read whole into memory, and changes are made there. They are
+// stored as a whole image when the command that made them ends (the program
+// next reads a key), when the program ends or when the drive goes away
+// (StorePending): into a new file beside the image, flushed to the disk,
+// then renamed over it. The host file is therefore at every instant the
+// image before a command or after it: a save that writes its data beside the
+// old file, deletes the old one and renames the new one into its place
+// changes the host file once, and a kill at any moment leaves the old file
+// or the new one under its name. A write fails at once when the host folder
+// cannot take a new image (not writable, no room); a store that fails later
+// all the same leaves the old image, which the drive then reads back.
 //
 // Nothing is written to a write-protected image (the D88 mark, or a host
 // file its owner may not write) or to a damaged file system (fat_volume.h).
@@ -57,6 +61,9 @@ class ImageDrive {
 
   // Reads the image again when the host file changed and no file is open.
   void Refresh();
+  // Stores the changes not yet on the host.
+  void StorePending();
+  ~ImageDrive() { StorePending(); }
   // There is an image in the drive (the host file is there and readable).
   bool HasDisk() const { return image_ != nullptr; }
 
@@ -104,9 +111,11 @@ class ImageDrive {
   std::uint16_t Writable() const;
   std::optional<FoundEntry> Find(DirectoryCluster directory, const FcbName& name, std::uint16_t& error) const;
   OpenFile* File(int file);
-  // Puts the file's entry on the disk and stores the image; on failure the
-  // drive reads the old image back.
+  // Puts the file's entry on the disk, to be stored; false when the host
+  // cannot take the image.
   bool StoreFile(OpenFile& file);
+  bool HostCanStore() const;
+  // Stores the image now; on failure the drive reads the old image back.
   bool Store();
   void Reload();
 
@@ -116,6 +125,7 @@ class ImageDrive {
   std::string problem_;
   bool image_protected_ = false;
   bool write_protected_ = false;
+  bool pending_ = false;  // changes in memory only
   Identity identity_;
   std::vector<OpenFile> files_;
 };

@@ -211,6 +211,7 @@ void Machine::SetVector(std::uint8_t vector, InterruptHandler handler) {
 
 void Machine::Exit(std::uint8_t code) {
   Sync();
+  drives_.StorePendingImages();
   if (observer_ != nullptr) observer_->OnExit(frame(), code);
   throw ProgramEnded{code};
 }
@@ -219,6 +220,7 @@ void Machine::Exit(std::uint8_t code) {
 
 KeyWord Machine::WaitKeyWord() {
   Sync();
+  drives_.StorePendingImages();  // a command has ended: its disk changes go to the host at once
   while (!keyboard_.HasKeyWord()) Wait(NextFrameStart(), WaitReason::kKey);
   return keyboard_.PopKeyWord();
 }

@@ -83,3 +83,28 @@ TEST(Mkdisk, UsageErrorsAndUnwritableFoldersLeaveNoFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ImageDriveOption, OneImageInTwoDrivesIsOneDiskAndAnUnknownOneIsRefusedInOneLine) {
+  velkor_test::TestFolder folder;
+  ASSERT_EQ(RunCommand({VELKOR_BINARY, "mkdisk", "w.hdm"}, "", folder.str()).exit_code, 0);
+  folder.Write("two.vks",
+               "key S\ntype ONE.DAT\nkey RETURN\n"
+               "key B\nkey S\nkey BS BS BS BS BS BS BS\ntype TWO.DAT\nkey RETURN\n");
+  const auto run = RunCommand({VELKOR_BINARY, "--drive", "A=w.hdm", "--drive", "B=./w.hdm", "--script", "two.vks"}, "",
+                              folder.str());
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const pc98::OpenedImage opened = pc98::ImageDrive::Open(folder.path() / "w.hdm");
+  ASSERT_TRUE(opened.drive);
+  std::vector<pc98::DirEntry> entries;
+  ASSERT_FALSE(opened.drive->List({}, entries).failed);
+  EXPECT_EQ(entries.size(), 2u) << "both saves are on the disk";
+
+  folder.Write("bad.d88", std::string(1000, 'x'));
+  const auto refused = RunCommand({VELKOR_BINARY, "--drive", "A=bad.d88", "--script", "two.vks"}, "", folder.str());
+  EXPECT_EQ(refused.exit_code, 2);
+  EXPECT_EQ(refused.err, "velkor: \"bad.d88\": D88 header says the disk is 2,021,161,080 bytes, the file is 1,000\n");
+}
+
+}  // namespace

@@ -10,6 +10,8 @@
 #include <iterator>
 
 #include "core/geometry.h"
+#include "host/colour_settings.h"
+#include "host/indexed_png.h"
 #include "patterns/pattern_data.h"
 
 namespace host {
@@ -122,6 +124,36 @@ TEST_F(RescueCopyTest, NamesCountUpPastAnyCaseAndNothingIsOverwritten) {
   EXPECT_EQ(Read(first->sheet).substr(1, 3), "PNG");
   const std::string report = RescueReport(*first, program_.editor);
   EXPECT_NE(report.find("RESCUE03.DAT (32x32 dots, T1BRG;"), std::string::npos) << report;
+}
+
+// In 16-colour mode the copy has the L plane, the sheet shows the analog
+// palette in use, and the palette goes beside them as a .gpl file that
+// --palette reads back; a taken .gpl name moves the number on as well.
+TEST_F(RescueCopyTest, SixteenColoursKeepThePaletteBeside) {
+  program_.editor.ColourMode = velkor::kColourMode16;
+  program_.editor.TransparentColour = 16;
+  program_.tools.AnalogPalette[12] = {3, 6, 9};  // blue, red, green
+  const auto dot = velkor::PreviewPixel(1, 0, 0);
+  for (int p : {2, 3}) machine_.graphics().plane(p)[dot.offset] |= dot.bit;  // colour 12
+  std::ofstream(folder_ / "RESCUE01.GPL") << "old palette";
+  std::string error;
+  const auto copy = WriteRescueCopy(program_, folder_, &error);
+  ASSERT_TRUE(copy) << error;
+  EXPECT_EQ(copy->data, folder_ / "RESCUE02.DAT");
+  EXPECT_EQ(copy->palette, folder_ / "rescue02.gpl");
+  EXPECT_EQ(fs::file_size(copy->data), 12u * 32 * 4 * 5);
+  ColourSettings settings;
+  ASSERT_FALSE(ChooseColours(16, copy->palette.string(), settings));
+  EXPECT_EQ(settings.palette, program_.tools.AnalogPalette);
+  const DecodedPng sheet = DecodePng(Read(copy->sheet), 1 << 20);
+  ASSERT_TRUE(sheet.error.empty()) << sheet.error;
+  const auto& first = sheet.rgba[static_cast<std::size_t>(2 * sheet.width + 2)];  // slot 1's dot (0, 0)
+  EXPECT_EQ(first[0], 6 * 17);
+  EXPECT_EQ(first[1], 9 * 17);
+  EXPECT_EQ(first[2], 3 * 17);
+  EXPECT_NE(RescueReport(*copy, program_.editor).find("--colours 16 --palette " + copy->palette.string()),
+            std::string::npos);
+  EXPECT_EQ(Read(folder_ / "RESCUE01.GPL"), "old palette");
 }
 
 TEST_F(RescueCopyTest, AFolderThatCannotBeWrittenIsAMessageAndNoFile) {

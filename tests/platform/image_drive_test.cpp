@@ -53,8 +53,11 @@ struct DosDrive {
     const DosResult written = machine.WriteFile(handle.value, reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                                 static_cast<std::uint16_t>(bytes.size()));
     machine.CloseFile(handle.value);
+    EndCommand();
     return written;
   }
+  // What the program's next key read does: the changes go to the host.
+  void EndCommand() { machine.drives().StorePendingImages(); }
   // The file's bytes, or "!" and the error code.
   std::string Load(const std::string& name) {
     const DosResult handle = machine.OpenFile(name, 0);
@@ -164,20 +167,32 @@ struct ImageTest : ::testing::Test {
   std::string ImageBytes() const { return folder.Read(path.filename().string()); }
 };
 
-TEST_F(ImageTest, TheHostFileChangesOnlyWhenDataIsWrittenAndStaysWholeBetween) {
+TEST_F(ImageTest, TheHostFileChangesOnceACommandEndsAndNeverHalfWay) {
   MakeImage(BlankImage(pc98::DiskType::k2hd, pc98::ImageFormat::kRaw));
   DosDrive drive(ImageMapping(path));
   ASSERT_FALSE(drive.Save("OLD.DAT", "old content").failed);
   const std::string with_old = ImageBytes();
+  EXPECT_FALSE(with_old == BlankImage(pc98::DiskType::k2hd, pc98::ImageFormat::kRaw));
 
-  const DosResult handle = drive.machine.CreateFile("OLD.DAT", 0);
+  // A save as the program makes it: the data beside the old file, then the
+  // old file deleted and the new one renamed into its place.
+  const DosResult handle = drive.machine.CreateFile("VELKOR$$.$$$", 0);
   ASSERT_FALSE(handle.failed);
-  EXPECT_EQ(ImageBytes(), with_old) << "a create alone stays in memory";
   const std::uint8_t data[3] = {'n', 'e', 'w'};
   EXPECT_EQ(drive.machine.WriteFile(handle.value, data, 3).value, 3);
-  EXPECT_NE(ImageBytes(), with_old);
   EXPECT_FALSE(drive.machine.CloseFile(handle.value).failed);
+  EXPECT_FALSE(drive.machine.DeleteFile("OLD.DAT").failed);
+  EXPECT_FALSE(drive.machine.RenameFile("VELKOR$$.$$$", "OLD.DAT").failed);
   EXPECT_EQ(drive.Load("OLD.DAT"), "new");
+  EXPECT_TRUE(ImageBytes() == with_old) << "nothing reaches the host during the command";
+  drive.EndCommand();
+  EXPECT_FALSE(ImageBytes() == with_old);
+  auto again = pc98::ImageDrive::Open(path);
+  ASSERT_TRUE(again.drive);
+  std::vector<pc98::DirEntry> entries;
+  EXPECT_FALSE(again.drive->List({}, entries).failed);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].size_bytes, 3u);
   // Nothing is left beside the image.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
@@ -277,7 +292,7 @@ TEST_F(ImageTest, AWriteProtectedImageRefusesEveryChangeAndStaysAsItWas) {
     EXPECT_EQ(Result(drive.machine.DeleteFile("NONE.DAT")), "error 19") << protection.what;
     EXPECT_EQ(Result(drive.machine.RenameFile("A", "B")), "error 19") << protection.what;
     EXPECT_EQ(drive.Find("*.*"), std::vector<std::string>{}) << protection.what;
-    EXPECT_EQ(ImageBytes(), before) << protection.what;
+    EXPECT_TRUE(ImageBytes() == before) << protection.what;
   }
 }
 
@@ -348,7 +363,7 @@ TEST_F(ImageTest, DamagedFileSystemsAreReadWhereSoundAndNeverWritten) {
     EXPECT_TRUE(drive.machine.DeleteFile("A.DAT").failed) << damage.what;
     EXPECT_TRUE(drive.machine.RenameFile("A.DAT", "C.DAT").failed) << damage.what;
     EXPECT_FALSE(drive.machine.FindFirst("*.*", 0x10).failed) << damage.what << ": the directory is still listed";
-    EXPECT_EQ(ImageBytes(), damaged) << damage.what;
+    EXPECT_TRUE(ImageBytes() == damaged) << damage.what;
   }
 }
 
@@ -360,7 +375,7 @@ TEST_F(ImageTest, AnUnformattedDiskIsInTheDriveButHoldsNoFiles) {
   EXPECT_EQ(Result(drive.machine.CreateFile("X.DAT", 0)), "error 31");
   EXPECT_EQ(drive.machine.FreeSpace(0).sectors_per_cluster, 0xFFFF);
   EXPECT_EQ(Result(drive.machine.ChangeDirectory("A:\\")), "error 31");
-  EXPECT_EQ(ImageBytes(), std::string(1261568, '\0'));
+  EXPECT_TRUE(ImageBytes() == std::string(1261568, '\0'));
 }
 
 TEST_F(ImageTest, AnImageChangedOnTheHostIsReadAgainAndAMissingOneIsNoDisk) {
@@ -397,6 +412,29 @@ TEST_F(ImageTest, HiddenAndSystemFilesAreNeitherListedNorDeleted) {
   EXPECT_EQ(Result(drive.machine.DeleteFile("IO.SYS")), "error 2");
   EXPECT_EQ(Result(drive.machine.CreateFile("IO.SYS", 0)), "error 5");
   EXPECT_EQ(drive.Load("IO.SYS"), "system");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ImageTest, EntriesAfterTheEndMarkStayUnseenWhenTheEndSlotIsTaken) {
+  std::string bytes = BlankImage(pc98::DiskType::k2hd, pc98::ImageFormat::kRaw);
+  // Slot 0 ends the root; slot 1 holds left-over bytes that point nowhere.
+  std::string stale = "STALE   DAT\x20" + std::string(20, '\0');
+  stale[26] = '\xF0';  // cluster F00h, past the disk, and 16 bytes long
+  stale[27] = '\x0F';
+  stale[28] = '\x10';
+  bytes.replace(5 * 1024 + 32, 32, stale);
+  MakeImage(bytes);
+  {
+    DosDrive drive(ImageMapping(path));
+    ASSERT_FALSE(drive.Save("NEW.DAT", "new").failed);
+    EXPECT_EQ(drive.Find("*.*"), std::vector<std::string>{"NEW.DAT 3"});
+  }
+  const auto opened = pc98::ImageDrive::Open(path);
+  ASSERT_TRUE(opened.drive);
+  EXPECT_EQ(opened.drive->damage(), "");
 }
 
 }  // namespace

@@ -83,6 +83,12 @@ TEST(SixteenColourScenario, PanelShowsTheLabelsTheStripAndTheIndicatorUpToColumn
       EXPECT_EQ(s.PlaneByte(p, 326 * 80 + 53 + c), ((c >> p) & 1) ? 0x7E : 0x00) << "colour " << c << " plane " << p;
     }
   }
+  // The grid frame and the current slot's frame stand in all four planes:
+  // colour 15.
+  for (int p = 0; p < 4; ++p) {
+    EXPECT_EQ(s.PlaneByte(p, 4 * 80 + 1), 0xFF) << p;
+    EXPECT_EQ(s.PlaneByte(p, 35 * 80 + 52), 0xFF) << p;
+  }
   EXPECT_EQ(s.PlaneByte(2, 326 * 80 + 69), 0x42);
   EXPECT_EQ(s.PlaneByte(2, 325 * 80 + 69), 0x7E);
   for (int p : {0, 1, 3}) EXPECT_EQ(s.PlaneByte(p, 326 * 80 + 69), 0x00);

@@ -155,18 +155,4 @@ TEST(ChangedBoxTest, IsTheSmallestBoxAroundTheChangedPixels) {
   }
 }
 
-TEST(FitPictureTest, LargestWholeScaleCentred) {
-  struct Case {
-    int width, height;
-    host::PictureLayout layout;
-  };
-  const Case cases[] = {
-      {1280, 800, {2, 0, 0}},      {640, 400, {1, 0, 0}}, {1920, 1080, {2, 320, 140}},
-      {2560, 1440, {3, 320, 120}}, {500, 300, {1, 0, 0}}, {1279, 1000, {1, 319, 300}},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(host::FitPicture(c.width, c.height), c.layout) << c.width << " x " << c.height;
-  }
-}
-
 }  // namespace

@@ -122,6 +122,10 @@ std::unique_ptr<Child> WindowSession::StartVelkor(const fs::path& drive, std::ve
   return std::make_unique<Child>(options);
 }
 
+std::vector<std::uint32_t> WindowSession::WindowPixels(unsigned long window, int width, int height) {
+  return x_->ReadPixels(window, width, height);
+}
+
 unsigned long WindowSession::FindWindow(const std::string& title_start) {
   const std::string found = XdotoolOutput({"search", "--sync", "--onlyvisible", "--name", "^" + title_start});
   if (found.empty()) return 0;

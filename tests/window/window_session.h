@@ -61,8 +61,11 @@ class WindowSession : public ::testing::Test {
   void Key(const std::string& key, std::chrono::milliseconds pause = std::chrono::milliseconds(400));
   void Hold(const std::string& key, bool down);
 
-  // velkor --mute --drive A=DRIVE plus the arguments, output captured.
+  // velkor --mute --drive A=DRIVE plus the arguments, output captured, in
+  // the drive's parent folder.
   std::unique_ptr<Child> StartVelkor(const std::filesystem::path& drive, std::vector<std::string> args = {}) const;
+  // The window's pixels, width x height from its top left.
+  std::vector<std::uint32_t> WindowPixels(unsigned long window, int width, int height);
   // The window whose title starts with the text, focused; 0 when none.
   unsigned long FindWindow(const std::string& title_start = "VELKOR");
   std::string WindowTitle(unsigned long window);

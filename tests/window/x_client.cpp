@@ -9,7 +9,17 @@ namespace window_test {
 
 #if VELKOR_HAVE_X11
 
-XClient::XClient(const std::string& display) : display_(XOpenDisplay(display.c_str())) {}
+namespace {
+
+// A request on a window that is gone or smaller than asked fails the test's
+// check, not the test program.
+int IgnoreXError(Display* /*display*/, XErrorEvent* /*event*/) { return 0; }
+
+}  // namespace
+
+XClient::XClient(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
+  XSetErrorHandler(IgnoreXError);
+}
 
 XClient::~XClient() {
   if (display_ != nullptr) XCloseDisplay(static_cast<Display*>(display_));

@@ -1,6 +1,9 @@
 #include "host/sdl/key_map.h"
 
+#include <SDL_keyboard.h>
+
 #include <array>
+#include <utility>
 
 #include "platform/key_names.h"
 #include "platform/keyboard.h"
@@ -126,6 +129,27 @@ constexpr KeyBinding kBindings[] = {
 };
 
 constexpr SDL_Scancode kFullscreenKey = SDL_SCANCODE_F11;
+
+// The laptop keypad: main-row key, keypad key.
+constexpr std::pair<SDL_Scancode, SDL_Scancode> kKeypadKeys[] = {
+    {SDL_SCANCODE_1, SDL_SCANCODE_KP_1},
+    {SDL_SCANCODE_2, SDL_SCANCODE_KP_2},
+    {SDL_SCANCODE_3, SDL_SCANCODE_KP_3},
+    {SDL_SCANCODE_4, SDL_SCANCODE_KP_4},
+    {SDL_SCANCODE_5, SDL_SCANCODE_KP_5},
+    {SDL_SCANCODE_6, SDL_SCANCODE_KP_6},
+    {SDL_SCANCODE_7, SDL_SCANCODE_KP_7},
+    {SDL_SCANCODE_8, SDL_SCANCODE_KP_8},
+    {SDL_SCANCODE_9, SDL_SCANCODE_KP_9},
+    {SDL_SCANCODE_0, SDL_SCANCODE_KP_0},
+    {SDL_SCANCODE_MINUS, SDL_SCANCODE_KP_MINUS},
+    {SDL_SCANCODE_EQUALS, SDL_SCANCODE_KP_EQUALS},
+    {SDL_SCANCODE_SLASH, SDL_SCANCODE_KP_DIVIDE},
+    {SDL_SCANCODE_COMMA, SDL_SCANCODE_KP_COMMA},
+    {SDL_SCANCODE_PERIOD, SDL_SCANCODE_KP_PERIOD},
+    {SDL_SCANCODE_SEMICOLON, SDL_SCANCODE_KP_PLUS},
+    {SDL_SCANCODE_APOSTROPHE, SDL_SCANCODE_KP_MULTIPLY},
+};
 constexpr SDL_Scancode kScreenshotKey = SDL_SCANCODE_F12;
 
 // A scancode-indexed lookup, built at compile time; 0xFF marks no key.
@@ -151,10 +175,21 @@ std::optional<std::uint8_t> Pc98KeyFor(SDL_Scancode host) {
   return kLookup[host];
 }
 
-WindowKey WindowKeyFor(SDL_Scancode host) {
-  if (host == kFullscreenKey) return WindowKey::kFullscreen;
+WindowKey WindowKeyFor(SDL_Scancode host, std::uint16_t modifiers) {
+  if (host == kFullscreenKey) {
+    if ((modifiers & KMOD_SHIFT) != 0) return WindowKey::kKeyHelp;
+    if ((modifiers & KMOD_CTRL) != 0) return WindowKey::kKeypadDigits;
+    return WindowKey::kFullscreen;
+  }
   if (host == kScreenshotKey) return WindowKey::kScreenshot;
   return WindowKey::kNone;
+}
+
+SDL_Scancode KeypadKeyFor(SDL_Scancode host) {
+  for (const auto& [main_row, keypad] : kKeypadKeys) {
+    if (main_row == host) return keypad;
+  }
+  return host;
 }
 
 std::string KeyTableText() {
@@ -184,7 +219,9 @@ std::string KeyTableText() {
   }
   out +=
       "\n\nWindow    F11 fullscreen on and off, F12 screenshot (PNG of the screen in the current folder),\n"
-      "          SHIFT+F12 with --colours 16: the analog palette as .gpl in the current folder (for --palette)\n";
+      "          SHIFT+F12 with --colours 16: the analog palette as .gpl beside the pattern files (for --palette)\n"
+      "          CTRL+F11 laptop keypad on and off (also --keypad-digits): the main-row 0-9 - = / , . ; '\n"
+      "          (JIS + : for ; ') act as the keypad keys 0-9 - = / , . + *; the KEYPAD lamp shows it\n";
   return out;
 }
 

@@ -22,7 +22,7 @@ struct KeyBinding {
   std::string_view host_label;  // the key top on a PC keyboard
 };
 
-enum class WindowKey : std::uint8_t { kNone, kFullscreen, kScreenshot };
+enum class WindowKey : std::uint8_t { kNone, kFullscreen, kScreenshot, kKeyHelp, kKeypadDigits };
 
 // Every binding, in PC-9801 scan-code order; a PC-9801 key may sit on more
 // than one host key.
@@ -31,8 +31,15 @@ std::span<const KeyBinding> KeyBindings();
 // The PC-9801 key on a host key, if any.
 std::optional<std::uint8_t> Pc98KeyFor(SDL_Scancode host);
 
-// The window function of a host key (fullscreen toggle, screenshot).
-WindowKey WindowKeyFor(SDL_Scancode host);
+// The window function of a host key with the host's modifier state
+// (fullscreen toggle, screenshot; key help and the laptop keypad switch on
+// SHIFT and CTRL with the fullscreen key).
+WindowKey WindowKeyFor(SDL_Scancode host, std::uint16_t modifiers = 0);
+
+// With the laptop keypad switch on, the main-row keys that stand for keypad
+// keys: the digits, "-", "=", "/", ",", "." and, where JIS has "+" and "*"
+// over the main row, ";" and ":" ("'" on US). Other keys stay as they are.
+SDL_Scancode KeypadKeyFor(SDL_Scancode host);
 
 // The table printed by --keys and shown in the README.
 std::string KeyTableText();

@@ -14,19 +14,32 @@ bool TakesPicturePixels(const SDL_Surface* surface) {
   return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
 }
 
+bool WholeScale(const PictureFit& fit) { return fit.width % kPictureWidth == 0; }
+
 }  // namespace
+
+PictureFit Presenter::FitIn(int window_width, int window_height) const {
+  return FitPicture(window_width, std::max(0, window_height - kLampStripHeight), options_);
+}
 
 bool Presenter::Show(const Picture& picture, RowMask rows) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return false;
-  const PictureLayout layout = FitPicture(surface->w, surface->h);
-  const bool whole = whole_ || shown_.size() != picture.size();
+  const PictureFit fit = FitIn(surface->w, surface->h);
+  // A filtered picture mixes neighbouring rows: it is drawn whole.
+  const bool smooth = options_.smooth && !(WholeScale(fit) && fit.height % kPictureHeight == 0);
+  const bool whole = whole_ || smooth || shown_.size() != picture.size();
   const std::vector<PixelBox> boxes = whole ? std::vector<PixelBox>{PixelBox{0, 0, kPictureWidth, kPictureHeight}}
                                             : ChangedBands(shown_, picture, rows);
   if (boxes.empty()) return true;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-  if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-  for (const PixelBox& box : boxes) CopyBox(surface, picture, box, layout);
+  if (whole) {
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    DrawStrip(surface);
+  }
+  if (!smooth || !StretchSmooth(surface, picture, fit)) {
+    for (const PixelBox& box : boxes) CopyBox(surface, picture, box, fit);
+  }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 
   if (whole) {
@@ -35,8 +48,10 @@ bool Presenter::Show(const Picture& picture, RowMask rows) {
   } else {
     rects_.clear();
     for (const PixelBox& box : boxes) {
-      rects_.push_back(SDL_Rect{layout.x + box.x * layout.scale, layout.y + box.y * layout.scale,
-                                box.width * layout.scale, box.height * layout.scale});
+      const int top = WindowRow(box.y, fit);
+      const int left = fit.x + box.x * fit.width / kPictureWidth;
+      const int right = fit.x + ((box.x + box.width) * fit.width + kPictureWidth - 1) / kPictureWidth;
+      rects_.push_back(SDL_Rect{left, top, right - left, WindowRow(box.y + box.height, fit) - top});
       const auto first = picture.begin() + box.y * kPictureWidth;
       std::copy(first, first + box.height * kPictureWidth, shown_.begin() + box.y * kPictureWidth);
     }
@@ -53,31 +68,70 @@ void Presenter::Repaint() {
   Show(picture, kAllRows);
 }
 
-void Presenter::CopyBox(SDL_Surface* surface, const Picture& picture, const PixelBox& box,
-                        const PictureLayout& layout) {
-  const int scale = layout.scale;
-  // Clip to the surface: a window smaller than the picture shows its top left.
-  const int right = std::min(box.x + box.width, (surface->w - layout.x) / scale);
-  const int bottom = std::min(box.y + box.height, (surface->h - layout.y) / scale);
-  if (right <= box.x || bottom <= box.y) return;
-  const int width_px = (right - box.x) * scale;
+void Presenter::ShowLamps(const Lamps& lamps) {
+  if (lamps == lamps_) return;
+  lamps_ = lamps;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr || surface->h < kLampStripHeight) return;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  DrawStrip(surface);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  const SDL_Rect strip{0, surface->h - kLampStripHeight, surface->w, kLampStripHeight};
+  SDL_UpdateWindowSurfaceRects(window_, &strip, 1);
+}
+
+void Presenter::DrawStrip(SDL_Surface* surface) {
+  if (surface->h < kLampStripHeight) return;
+  DrawLampStrip(surface, SDL_Rect{0, surface->h - kLampStripHeight, surface->w, kLampStripHeight}, lamps_);
+}
+
+bool Presenter::StretchSmooth(SDL_Surface* surface, const Picture& picture, const PictureFit& fit) {
+  if (!TakesPicturePixels(surface)) return false;
+  SDL_Surface* source =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(picture.data()), kPictureWidth, kPictureHeight, 32,
+                                         kPictureWidth * 4, surface->format->format);
+  if (source == nullptr) return false;
+  SDL_Rect target{fit.x, fit.y, fit.width, fit.height};
+  const bool done = SDL_SoftStretchLinear(source, nullptr, surface, &target) == 0;
+  SDL_FreeSurface(source);
+  return done;
+}
+
+void Presenter::CopyBox(SDL_Surface* surface, const Picture& picture, const PixelBox& box, const PictureFit& fit) {
+  if (columns_.size() != static_cast<std::size_t>(fit.width)) {
+    columns_.resize(static_cast<std::size_t>(fit.width));
+    for (int x = 0; x < fit.width; ++x) columns_[x] = x * kPictureWidth / fit.width;
+  }
+  // The window columns of the box, clipped to the surface: a window
+  // smaller than the picture shows its top left.
+  const int first_column = box.x * fit.width / kPictureWidth;
+  const int end_column = std::min((box.x + box.width) * fit.width / kPictureWidth, surface->w - fit.x);
+  const int end_row = std::min(WindowRow(box.y + box.height, fit), surface->h - kLampStripHeight);
+  if (end_column <= first_column) return;
+  const int width_px = end_column - first_column;
   row_.resize(static_cast<std::size_t>(width_px));
   const bool direct = TakesPicturePixels(surface);
+  const int scale = fit.width / kPictureWidth;
   auto* base = static_cast<std::uint8_t*>(surface->pixels);
-  for (int y = box.y; y < bottom; ++y) {
-    const std::uint32_t* source = picture.data() + y * kPictureWidth + box.x;
-    std::uint32_t* out = row_.data();
-    for (int x = box.x; x < right; ++x, ++source) out = std::fill_n(out, scale, *source);
-    for (int copy = 0; copy < scale; ++copy) {
-      const int window_y = layout.y + y * scale + copy;
-      std::uint8_t* target =
-          base + window_y * surface->pitch + (layout.x + box.x * scale) * surface->format->BytesPerPixel;
-      if (direct) {
-        std::memcpy(target, row_.data(), row_.size() * sizeof(std::uint32_t));
+  int built_for = -1;
+  for (int window_y = WindowRow(box.y, fit); window_y < end_row; ++window_y) {
+    const int y = (window_y - fit.y) * kPictureHeight / fit.height;
+    if (y != built_for) {
+      const std::uint32_t* source = picture.data() + y * kPictureWidth;
+      if (WholeScale(fit)) {
+        std::uint32_t* out = row_.data();
+        for (int x = first_column / scale; out < row_.data() + width_px; ++x) out = std::fill_n(out, scale, source[x]);
       } else {
-        SDL_ConvertPixels(width_px, 1, SDL_PIXELFORMAT_RGB888, row_.data(), width_px * 4, surface->format->format,
-                          target, surface->pitch);
+        for (int i = 0; i < width_px; ++i) row_[i] = source[columns_[first_column + i]];
       }
+      built_for = y;
+    }
+    std::uint8_t* target = base + window_y * surface->pitch + (fit.x + first_column) * surface->format->BytesPerPixel;
+    if (direct) {
+      std::memcpy(target, row_.data(), row_.size() * sizeof(std::uint32_t));
+    } else {
+      SDL_ConvertPixels(width_px, 1, SDL_PIXELFORMAT_RGB888, row_.data(), width_px * 4, surface->format->format, target,
+                        surface->pitch);
     }
   }
 }

@@ -1,7 +1,8 @@
-// Puts pictures into the window: each pixel as a square of scale x scale
-// window pixels, the picture centred in the window, and only the bands of
-// rows that changed since the last picture are copied and handed to the
-// display.
+// Puts pictures into the window: fitted and centred above the lamp strip
+// (picture_fit.h), each picture row onto its window rows and each pixel
+// onto its window columns (or, smooth, filtered to any size), and only the
+// bands of rows that changed since the last picture are copied and handed
+// to the display.
 #pragma once
 
 #include <SDL_video.h>
@@ -9,13 +10,15 @@
 #include <vector>
 
 #include "host/renderer.h"
+#include "host/sdl/lamp_strip.h"
+#include "host/sdl/picture_fit.h"
 #include "host/sdl/screen_watch.h"
 
 namespace host {
 
 class Presenter {
  public:
-  explicit Presenter(SDL_Window* window) : window_(window) {}
+  explicit Presenter(SDL_Window* window, FitOptions options = {}) : window_(window), options_(options) {}
 
   // The next Show draws the whole window (after it was exposed or resized).
   void Invalidate() { whole_ = true; }
@@ -25,14 +28,27 @@ class Presenter {
   bool Show(const Picture& picture, RowMask rows);
   // Draws the kept picture again, all of it (the window was exposed).
   void Repaint();
+  // Shows the lamps in the strip, when they differ from those shown.
+  void ShowLamps(const Lamps& lamps);
+  // Where the picture is in a window surface of that size.
+  PictureFit FitIn(int window_width, int window_height) const;
 
  private:
-  void CopyBox(SDL_Surface* surface, const Picture& picture, const PixelBox& box, const PictureLayout& layout);
+  void CopyBox(SDL_Surface* surface, const Picture& picture, const PixelBox& box, const PictureFit& fit);
+  bool StretchSmooth(SDL_Surface* surface, const Picture& picture, const PictureFit& fit);
+  void DrawStrip(SDL_Surface* surface);
+  // The window rows that picture rows first .. end - 1 cover.
+  static int WindowRow(int picture_row, const PictureFit& fit) {
+    return fit.y + (picture_row * fit.height + kPictureHeight - 1) / kPictureHeight;
+  }
 
   SDL_Window* window_;
+  FitOptions options_;
   bool whole_ = true;
   Picture shown_;
-  std::vector<std::uint32_t> row_;  // one scaled row of a box
+  Lamps lamps_;
+  std::vector<std::uint32_t> row_;  // one window row of a box
+  std::vector<int> columns_;        // the picture column of each window column of the fit
   std::vector<SDL_Rect> rects_;     // the window's rectangles of the boxes
 };
 

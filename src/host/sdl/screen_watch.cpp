@@ -207,12 +207,4 @@ void RenderRows(const pc98::Machine& machine, std::uint64_t frame, RowMask rows,
   }
 }
 
-PictureLayout FitPicture(int window_width, int window_height) {
-  PictureLayout layout;
-  layout.scale = std::max(1, std::min(window_width / kPictureWidth, window_height / kPictureHeight));
-  layout.x = std::max(0, (window_width - kPictureWidth * layout.scale) / 2);
-  layout.y = std::max(0, (window_height - kPictureHeight * layout.scale) / 2);
-  return layout;
-}
-
 }  // namespace host

@@ -77,14 +77,4 @@ std::vector<PixelBox> ChangedBands(const Picture& before, const Picture& after, 
 // Renders the given text rows of the picture, each run of rows at once.
 void RenderRows(const pc98::Machine& machine, std::uint64_t frame, RowMask rows, Picture& picture);
 
-// Where the picture goes in a window of the given size: the largest whole
-// scale that fits (at least 1), centred.
-struct PictureLayout {
-  int scale = 1;
-  int x = 0;
-  int y = 0;
-  bool operator==(const PictureLayout&) const = default;
-};
-PictureLayout FitPicture(int window_width, int window_height);
-
 }  // namespace host

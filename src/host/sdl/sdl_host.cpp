@@ -9,9 +9,12 @@
 #include <system_error>
 #include <thread>
 
+#include "host/rescue_copy.h"
 #include "host/sdl/close_guard.h"
 #include "host/sdl/key_map.h"
+#include "host/sdl/lamp_strip.h"
 #include "host/sdl/screenshot.h"
+#include "host/sdl/window_manager.h"
 #include "host/sdl/x11_socket.h"
 
 namespace host {
@@ -19,17 +22,25 @@ namespace {
 
 constexpr const char* kTitle = "VELKOR";
 constexpr pc98::Ticks kTitleMessageTicks = pc98::TicksFromMilliseconds(4000);
+constexpr pc98::Ticks kMutedBeepFlashTicks = pc98::TicksFromMilliseconds(100);
+// Bits of key group 0Eh that read 1 while a lock is on.
+constexpr std::uint8_t kCapsLockBit = 0x02;
+constexpr std::uint8_t kKanaLockBit = 0x04;
 
 }  // namespace
 
-SdlHost::SdlHost(SDL_Window* window, BeeperAudio* audio)
+SdlHost::SdlHost(SDL_Window* window, BeeperAudio* audio, const WindowLook& look)
     : window_(window),
       audio_(audio),
-      presenter_(window),
+      presenter_(window, look.fit),
       start_(std::chrono::steady_clock::now()),
+      keypad_digits_(look.keypad_digits),
       x_socket_(X11Socket(window)) {}
 
-void SdlHost::ShowFirst(pc98::Machine& machine) { PresentIfChanged(machine); }
+void SdlHost::ShowFirst(pc98::Machine& machine) {
+  PresentIfChanged(machine);
+  UpdateLamps(machine);
+}
 
 pc98::Ticks SdlHost::WallTicks() const {
   const auto elapsed = std::chrono::steady_clock::now() - start_;
@@ -60,10 +71,12 @@ bool SdlHost::PumpInput(pc98::Machine& machine) {
     }
   }
   if (title_reset_at_ && WallTicks() >= *title_reset_at_) {
-    SDL_SetWindowTitle(window_, kTitle);
     title_reset_at_.reset();
+    SDL_SetWindowTitle(window_, TitleWithLamps(lamps_).c_str());
     x_traffic_ = true;
   }
+  if (flash_until_ && WallTicks() >= *flash_until_) flash_until_.reset();
+  UpdateLamps(machine);
   if (keys) input_since_check_ = true;
   return keys;
 }
@@ -75,7 +88,7 @@ bool SdlHost::HandleKey(pc98::Machine& machine, const SDL_KeyboardEvent& key) {
   if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return false;
   const bool down = key.type == SDL_KEYDOWN;
   if (down) {
-    switch (WindowKeyFor(scancode)) {
+    switch (WindowKeyFor(scancode, key.keysym.mod)) {
       case WindowKey::kFullscreen:
         ToggleFullscreen();
         return false;
@@ -87,12 +100,17 @@ bool SdlHost::HandleKey(pc98::Machine& machine, const SDL_KeyboardEvent& key) {
           TakeScreenshot(machine);
         }
         return false;
+      case WindowKey::kKeypadDigits:
+        ToggleKeypadDigits(machine);
+        return true;
+      case WindowKey::kKeyHelp:
       case WindowKey::kNone:
         break;
     }
   }
-  return down ? held_.Down(scancode, machine.keyboard(), machine.now())
-              : held_.Up(scancode, machine.keyboard(), machine.now());
+  const SDL_Scancode pc98_key = keypad_digits_ ? KeypadKeyFor(scancode) : scancode;
+  return down ? held_.Down(pc98_key, machine.keyboard(), machine.now())
+              : held_.Up(pc98_key, machine.keyboard(), machine.now());
 }
 
 void SdlHost::HandleWindowEvent(pc98::Machine& machine, const SDL_WindowEvent& event) {
@@ -147,7 +165,10 @@ SleepResult SdlHost::Sleep(pc98::Ticks ticks) {
   return SleepResult::kUnwatched;
 }
 
-bool SdlHost::HousekeepingDue() const { return title_reset_at_ && WallTicks() >= *title_reset_at_; }
+bool SdlHost::HousekeepingDue() const {
+  const pc98::Ticks now = WallTicks();
+  return (title_reset_at_ && now >= *title_reset_at_) || (flash_until_ && now >= *flash_until_);
+}
 
 void SdlHost::Idle(pc98::Machine& machine) {
   // The answer to a key is shown at once, even in a frame that was shown
@@ -156,7 +177,35 @@ void SdlHost::Idle(pc98::Machine& machine) {
 }
 
 void SdlHost::OnBeep(std::uint64_t /*frame*/) {
-  if (audio_ != nullptr) audio_->Beep();
+  if (audio_ != nullptr) {
+    audio_->Beep();
+    return;
+  }
+  flash_until_ = WallTicks() + kMutedBeepFlashTicks;
+  if (machine_ != nullptr) UpdateLamps(*machine_);
+}
+
+void SdlHost::UpdateLamps(const pc98::Machine& machine) {
+  const std::uint8_t locks = machine.keyboard().GroupState(0x0E);
+  Lamps lamps;
+  lamps.kana = (locks & kKanaLockBit) != 0;
+  lamps.caps = (locks & kCapsLockBit) != 0;
+  lamps.keypad_digits = keypad_digits_;
+  lamps.flash = flash_until_.has_value();
+  if (lamps == lamps_) return;
+  const bool title_changes =
+      lamps.kana != lamps_.kana || lamps.caps != lamps_.caps || lamps.keypad_digits != lamps_.keypad_digits;
+  lamps_ = lamps;
+  presenter_.ShowLamps(lamps);
+  if (title_changes && !title_reset_at_) SDL_SetWindowTitle(window_, TitleWithLamps(lamps).c_str());
+  x_traffic_ = true;
+}
+
+void SdlHost::ToggleKeypadDigits(pc98::Machine& machine) {
+  // Keys held now would be let go of under their other meaning.
+  ReleaseAllKeys(machine);
+  keypad_digits_ = !keypad_digits_;
+  UpdateLamps(machine);
 }
 
 void SdlHost::OnFrame(std::uint64_t frame) {
@@ -186,10 +235,31 @@ void SdlHost::Present(pc98::Machine& machine) {
   presented_frame_ = frame;
 }
 
+// Leaving fullscreen puts the window back where and as large as it was.
+// Without a window manager nobody acts on the fullscreen request: the
+// window is then laid over the display by hand, and put back by hand.
 void SdlHost::ToggleFullscreen() {
-  const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  const bool fullscreen = windowed_.has_value();
+  if (!fullscreen) {
+    SDL_Rect place;
+    SDL_GetWindowPosition(window_, &place.x, &place.y);
+    SDL_GetWindowSize(window_, &place.w, &place.h);
+    windowed_ = place;
+    SDL_Rect display;
+    if (!HasWindowManager(window_) && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) == 0) {
+      SDL_SetWindowPosition(window_, display.x, display.y);
+      SDL_SetWindowSize(window_, display.w, display.h);
+    } else {
+      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+  } else {
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowSize(window_, windowed_->w, windowed_->h);
+    SDL_SetWindowPosition(window_, windowed_->x, windowed_->y);
+    windowed_.reset();
+  }
   presenter_.Invalidate();
+  presenter_.Repaint();
   x_traffic_ = true;
 }
 
@@ -207,15 +277,15 @@ void SdlHost::TakeScreenshot(const pc98::Machine& machine) {
   }
 }
 
+// Beside the pattern files: where the rescue copy goes too.
 void SdlHost::WritePalette() {
-  std::error_code ec;
-  const std::filesystem::path folder = std::filesystem::current_path(ec);
+  const std::filesystem::path folder = machine_ != nullptr ? RescueFolder(machine_->drives()) : ".";
   std::string error;
-  const auto path = ec ? std::nullopt : SavePalette(program_->tools.AnalogPalette, folder, &error);
+  const auto path = SavePalette(program_->tools.AnalogPalette, folder, &error);
   if (path) {
     ShowTitle(std::string(kTitle) + " - palette " + path->string());
   } else {
-    ShowTitle(std::string(kTitle) + " - palette failed: " + (ec ? ec.message() : error));
+    ShowTitle(std::string(kTitle) + " - palette failed: " + error);
   }
 }
 

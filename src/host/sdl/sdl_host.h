@@ -33,16 +33,25 @@ struct WindowClosed {
   int exit_code = 0;
 };
 
+// How the window shows the machine: the picture's shape and fit, and
+// whether the laptop keypad switch starts on.
+struct WindowLook {
+  FitOptions fit;
+  bool keypad_digits = false;
+};
+
 class SdlHost : public HostPort, public pc98::MachineObserver {
  public:
-  // audio may be null (muted).
-  SdlHost(SDL_Window* window, BeeperAudio* audio);
+  // audio may be null (muted: beeps flash the lamp strip instead).
+  SdlHost(SDL_Window* window, BeeperAudio* audio, const WindowLook& look = {});
 
   void Attach(pc98::Machine& machine) { machine_ = &machine; }
   // Asked before a close ends the run; none: every close ends it.
   void SetCloseGuard(CloseGuard* guard) { close_guard_ = guard; }
   // The program whose analog palette the palette key writes.
   void AttachProgram(const velkor::Program& program) { program_ = &program; }
+  // Goes fullscreen as the fullscreen key does (--fullscreen).
+  void StartFullscreen() { ToggleFullscreen(); }
   // Draws the first picture at once, so the window is on screen before the
   // program runs.
   void ShowFirst(pc98::Machine& machine);
@@ -70,6 +79,10 @@ class SdlHost : public HostPort, public pc98::MachineObserver {
   // Presents a changed picture now.
   void Present(pc98::Machine& machine);
   void ToggleFullscreen();
+  void ToggleKeypadDigits(pc98::Machine& machine);
+  // The lamps as the machine and the switches are now, into the strip and
+  // the title.
+  void UpdateLamps(const pc98::Machine& machine);
   void TakeScreenshot(const pc98::Machine& machine);
   // SHIFT with the screenshot key in 16-colour mode.
   void WritePalette();
@@ -92,6 +105,12 @@ class SdlHost : public HostPort, public pc98::MachineObserver {
   // may have drawn its answer before the next frame starts.
   bool input_since_check_ = false;
   HeldKeys held_;
+  bool keypad_digits_ = false;
+  Lamps lamps_;
+  // A muted beep shows until then.
+  std::optional<pc98::Ticks> flash_until_;
+  // The window's size and place before it went fullscreen.
+  std::optional<SDL_Rect> windowed_;
   std::optional<pc98::Ticks> title_reset_at_;
   int x_socket_;  // -1 when not on X11
   // SDL talked to the X server since events were last taken in, and may

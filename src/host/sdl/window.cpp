@@ -69,9 +69,11 @@ class SdlSession {
       std::fprintf(stderr, "velkor: no display to open the window on; use --script FILE to run without one\n");
       return false;
     }
-    const Uint32 flags = SDL_WINDOW_SHOWN | (options.fullscreen ? Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP} : Uint32{0});
+    // --fullscreen goes through the window's own key (SdlHost), so that
+    // leaving fullscreen finds the window's size and place.
+    const Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
     window_ = SDL_CreateWindow("VELKOR", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kPictureWidth * options.scale,
-                               kPictureHeight * options.scale, flags);
+                               PictureHeightAt(options.scale, options.aspect) + kLampStripHeight, flags);
     if (window_ == nullptr) {
       std::fprintf(stderr, "velkor: cannot open the window (%s); use --script FILE to run without one\n",
                    SDL_GetError());
@@ -112,7 +114,11 @@ int RunWindow(const WindowOptions& options) {
   if (!sdl.OpenWindow(options)) return 1;
   if (!options.mute) sdl.CreateAudio();
 
-  SdlHost sdl_host(sdl.window(), sdl.audio());
+  WindowLook look;
+  look.fit = FitOptions{options.aspect, options.smooth};
+  look.keypad_digits = options.keypad_digits;
+  SdlHost sdl_host(sdl.window(), sdl.audio(), look);
+  if (options.fullscreen) sdl_host.StartFullscreen();
   RealTimeDriver driver(sdl_host);
   auto machine = std::make_unique<pc98::Machine>(&driver);
   machine->SetObserver(&sdl_host);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host/colour_settings.h"
+#include "host/sdl/picture_fit.h"
 #include "platform/drives.h"
 
 namespace host {
@@ -12,6 +13,9 @@ struct WindowOptions {
   int scale = 2;
   bool fullscreen = false;
   bool mute = false;
+  Aspect aspect = Aspect::kSquareDots;
+  bool smooth = false;         // filtered to any size instead of whole scales
+  bool keypad_digits = false;  // the laptop keypad switch starts on
   pc98::Drives drives;
   ColourSettings colours;
 };

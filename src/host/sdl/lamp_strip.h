@@ -1,0 +1,39 @@
+// The strip along the window's bottom edge, outside the picture: the
+// keyboard's KANA and CAPS lamps and the laptop keypad switch, each a small
+// lamp with its name, and the flash that stands in for a beep that cannot
+// be heard. The same states make the window title.
+#pragma once
+
+#include <SDL_surface.h>
+
+#include <string>
+
+namespace host {
+
+struct Lamps {
+  bool kana = false;
+  bool caps = false;
+  bool keypad_digits = false;  // the main-row digits act as the keypad
+  bool flash = false;          // a muted beep is being shown
+  bool operator==(const Lamps&) const = default;
+};
+
+// Colours of a lit and an unlit lamp, and of the strip.
+inline constexpr std::uint32_t kLampLit = 0xFFB000;
+inline constexpr std::uint32_t kLampUnlit = 0x402C00;
+inline constexpr std::uint32_t kStripColour = 0x202020;
+inline constexpr std::uint32_t kStripFlashColour = 0xC0C0C0;
+
+// The lamps' places along the strip, from its left end, in window pixels:
+// KANA, CAPS, KEYPAD.
+inline constexpr int kLampLeft[3] = {8, 80, 152};
+inline constexpr int kLampSize = 10;
+
+// Draws the strip into the surface's rectangle (the caller locks the
+// surface).
+void DrawLampStrip(SDL_Surface* surface, const SDL_Rect& strip, const Lamps& lamps);
+
+// "VELKOR", then the lit lamps: "VELKOR - KANA CAPS KEYPAD".
+std::string TitleWithLamps(const Lamps& lamps);
+
+}  // namespace host

@@ -1,0 +1,82 @@
+#include "host/sdl/picture_fit.h"
+
+#include <SDL_keyboard.h>
+#include <gtest/gtest.h>
+
+#include "host/sdl/key_map.h"
+#include "host/sdl/lamp_strip.h"
+
+namespace {
+
+using host::Aspect;
+using host::FitOptions;
+using host::PictureFit;
+
+TEST(PictureFitTest, LargestWholeScaleCentredOrAnyScaleWhenSmooth) {
+  struct Case {
+    int width, height;
+    FitOptions options;
+    PictureFit fit;
+  };
+  const FitOptions square;
+  const FitOptions monitor{Aspect::kMonitor, false};
+  const FitOptions smooth{Aspect::kSquareDots, true};
+  const FitOptions smooth_monitor{Aspect::kMonitor, true};
+  const Case cases[] = {
+      {1280, 800, square, {0, 0, 1280, 800}},
+      {640, 400, square, {0, 0, 640, 400}},
+      {1920, 1080, square, {320, 140, 1280, 800}},
+      {2560, 1440, square, {320, 120, 1920, 1200}},
+      {500, 300, square, {0, 0, 640, 400}},  // too small: scale 1 from the top left
+      {1279, 1000, square, {319, 300, 640, 400}},
+      {640, 480, monitor, {0, 0, 640, 480}},
+      {1920, 1080, monitor, {320, 60, 1280, 960}},
+      {1279, 959, monitor, {319, 239, 640, 480}},
+      {1600, 980, smooth, {16, 0, 1568, 980}},
+      {1000, 1000, smooth, {0, 187, 1000, 625}},
+      {1000, 1000, smooth_monitor, {0, 125, 1000, 750}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(host::FitPicture(c.width, c.height, c.options), c.fit)
+        << c.width << " x " << c.height << (c.options.aspect == Aspect::kMonitor ? " 4:3" : " 1:1")
+        << (c.options.smooth ? " smooth" : "");
+  }
+  EXPECT_EQ(host::PictureHeightAt(2, Aspect::kSquareDots), 800);
+  EXPECT_EQ(host::PictureHeightAt(2, Aspect::kMonitor), 960);
+}
+
+TEST(LampStripTest, TitleNamesTheLitLamps) {
+  EXPECT_EQ(host::TitleWithLamps({}), "VELKOR");
+  EXPECT_EQ(host::TitleWithLamps({.kana = true}), "VELKOR - KANA");
+  EXPECT_EQ(host::TitleWithLamps({.caps = true, .keypad_digits = true}), "VELKOR - CAPS KEYPAD");
+  EXPECT_EQ(host::TitleWithLamps({.kana = true, .caps = true, .flash = true}), "VELKOR - KANA CAPS");
+}
+
+TEST(LaptopKeypadTest, MainRowKeysStandForTheKeypad) {
+  const std::pair<SDL_Scancode, SDL_Scancode> cases[] = {
+      {SDL_SCANCODE_6, SDL_SCANCODE_KP_6},
+      {SDL_SCANCODE_0, SDL_SCANCODE_KP_0},
+      {SDL_SCANCODE_MINUS, SDL_SCANCODE_KP_MINUS},
+      {SDL_SCANCODE_EQUALS, SDL_SCANCODE_KP_EQUALS},
+      {SDL_SCANCODE_SEMICOLON, SDL_SCANCODE_KP_PLUS},
+      {SDL_SCANCODE_APOSTROPHE, SDL_SCANCODE_KP_MULTIPLY},
+      {SDL_SCANCODE_SLASH, SDL_SCANCODE_KP_DIVIDE},
+      {SDL_SCANCODE_COMMA, SDL_SCANCODE_KP_COMMA},
+      {SDL_SCANCODE_PERIOD, SDL_SCANCODE_KP_PERIOD},
+      {SDL_SCANCODE_E, SDL_SCANCODE_E},
+      {SDL_SCANCODE_KP_6, SDL_SCANCODE_KP_6},
+  };
+  for (const auto& [main_row, keypad] : cases) EXPECT_EQ(host::KeypadKeyFor(main_row), keypad) << main_row;
+  // Each keypad key it gives is a PC-9801 key.
+  for (const auto& [main_row, keypad] : cases) EXPECT_TRUE(host::Pc98KeyFor(keypad).has_value()) << keypad;
+}
+
+TEST(WindowKeysTest, FullscreenKeyWithShiftOrCtrl) {
+  EXPECT_EQ(host::WindowKeyFor(SDL_SCANCODE_F11), host::WindowKey::kFullscreen);
+  EXPECT_EQ(host::WindowKeyFor(SDL_SCANCODE_F11, KMOD_LSHIFT), host::WindowKey::kKeyHelp);
+  EXPECT_EQ(host::WindowKeyFor(SDL_SCANCODE_F11, KMOD_RCTRL), host::WindowKey::kKeypadDigits);
+  EXPECT_EQ(host::WindowKeyFor(SDL_SCANCODE_F12, KMOD_LSHIFT), host::WindowKey::kScreenshot);
+  EXPECT_EQ(host::WindowKeyFor(SDL_SCANCODE_F10, KMOD_LCTRL), host::WindowKey::kNone);
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+// The window as a plugin: headless runs never load SDL2, and an executable
+// without its plugin still runs scripts and says in one line why it cannot
+// open a window.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/run_command.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using velkor_test::RunCommand;
+
+fs::path MakeFolder(const std::string& name) {
+  const fs::path folder = fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  return folder;
+}
+
+TEST(WindowPlugin, HeadlessRunsLoadNoSdl) {
+  const fs::path folder = MakeFolder("velkor-plugin-headless");
+  std::ofstream(folder / "run.vks") << "key E\nwait 3\nkey ESC\n";
+  // The dynamic loader names every library it loads (LD_DEBUG=libs).
+  for (const std::vector<std::string>& argv :
+       {std::vector<std::string>{"/usr/bin/env", "LD_DEBUG=libs", VELKOR_BINARY, "--version"},
+        std::vector<std::string>{"/usr/bin/env", "LD_DEBUG=libs", VELKOR_BINARY, "--drive", "A=" + folder.string(),
+                                 "--script", (folder / "run.vks").string()}}) {
+    const auto result = RunCommand(argv);
+    EXPECT_EQ(result.exit_code, 0) << argv.back() << result.err;
+    EXPECT_NE(result.err.find("libstdc++"), std::string::npos) << "the loader reports what it loads";
+    EXPECT_EQ(result.err.find("SDL2"), std::string::npos) << argv.back();
+    EXPECT_EQ(result.err.find("velkor-window"), std::string::npos) << argv.back();
+  }
+  fs::remove_all(folder);
+}
+
+TEST(WindowPlugin, WithoutThePluginScriptsRunAndTheWindowIsOneLine) {
+  const fs::path folder = MakeFolder("velkor-plugin-missing");
+  fs::copy_file(VELKOR_BINARY, folder / "velkor");
+  std::ofstream(folder / "run.vks") << "key HELP\n";
+  const std::string velkor = (folder / "velkor").string();
+
+  const auto script = RunCommand({velkor, "--drive", "A=" + folder.string(), "--script", (folder / "run.vks").string(),
+                                  "--text", (folder / "out.txt").string()});
+  EXPECT_EQ(script.exit_code, 0) << script.err;
+  EXPECT_TRUE(fs::exists(folder / "out.txt"));
+
+  const auto window = RunCommand({velkor, "--mute", "--drive", "A=" + folder.string()});
+  EXPECT_EQ(window.exit_code, 1);
+  EXPECT_EQ(std::count(window.err.begin(), window.err.end(), '\n'), 1) << window.err;
+  EXPECT_NE(window.err.find("velkor-window.so: cannot load the window"), std::string::npos) << window.err;
+  fs::remove_all(folder);
+}
+
+}  // namespace
