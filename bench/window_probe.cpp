@@ -344,6 +344,19 @@ double BeepCostMs(Display* x, pid_t pid) {
   return 1000.0 * extra / kBeeps / 2;
 }
 
+// The same keys in a muted window: what the prompt costs without the beep.
+double MutedBeepCostMs(Display* x, const std::string& velkor, const std::string& folder) {
+  const Session s = Launch(x, {velkor, "--mute", "--drive", "A=" + folder}, folder, {});
+  if (s.window == 0) {
+    kill(s.pid, SIGKILL);
+    return -1;
+  }
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const double ms = BeepCostMs(x, s.pid);
+  Close(x, s);
+  return ms;
+}
+
 void ProbeVelkor(Display* x, const std::string& velkor, double seconds) {
   const auto folder = std::filesystem::temp_directory_path() / ("velkor-probe-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
@@ -362,8 +375,13 @@ void ProbeVelkor(Display* x, const std::string& velkor, double seconds) {
   PrintCost("velkor: idle in the menu, audio on:", IdleCost(s.pid, seconds));
   PrintLatency("velkor: key to screen, HELP in the menu:", LightAndClear(x, s.window, XK_End, XK_space, kHelpBox));
   const double beep_ms = BeepCostMs(x, s.pid);
-  std::printf("%-44s %5.2f ms of CPU, %5.2f%% of a core over its 100 ms\n",
-              "velkor: one beep (K, ESC: two a round):", beep_ms, beep_ms / 100.0 * 100.0);
+  std::printf("%-44s %5.2f ms of CPU, %5.2f%% of a core over its 100 ms\n", "velkor: K or ESC with its beep:", beep_ms,
+              beep_ms / 100.0 * 100.0);
+  const double muted_ms = MutedBeepCostMs(x, velkor, folder.string());
+  XSetInputFocus(x, s.window, RevertToParent, CurrentTime);
+  XSync(x, False);
+  std::printf("%-44s %5.2f ms of CPU; the beep itself %5.2f ms, %5.2f%% of a core over its 100 ms\n",
+              "velkor: the same, muted:", muted_ms, beep_ms - muted_ms, beep_ms - muted_ms);
 
   Tap(x, XK_e);
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));

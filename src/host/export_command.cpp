@@ -1,5 +1,5 @@
 // velkor export: every output is made in memory first, so a bad input or
-// option writes nothing; each file is then written whole (host_file.h).
+// option writes nothing; then all are written whole, or none (host_file.h).
 #include <filesystem>
 #include <map>
 
@@ -185,13 +185,15 @@ CommandOutcome RunExport(const ExportOptions& options) {
     }
   }
   CommandOutcome outcome;
+  std::vector<PendingFile> files;
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     if (outputs[i].path == "-") {
       outcome.out += rendered[i];
-    } else if (const auto error = WriteWholeFile(outputs[i].path, rendered[i])) {
-      return Fail(*error);
+    } else {
+      files.push_back({outputs[i].path, rendered[i]});
     }
   }
+  if (const auto error = WriteWholeFiles(files)) return Fail(*error);
   return outcome;
 }
 

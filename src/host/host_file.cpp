@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <set>
 
 namespace host {
 namespace {
@@ -41,48 +42,105 @@ std::string TemporaryName(const fs::path& target) {
   return (target.parent_path() / name).string();
 }
 
-std::optional<FileError> WriteInPlace(const std::string& path, const std::string& real, std::string_view bytes) {
-  const int fd = ::open(real.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  if (fd < 0) return IoError(path, "cannot write", errno);
-  const bool written = WriteAll(fd, bytes);
-  const int write_errno = errno;
-  if (::close(fd) != 0 || !written) return IoError(path, "cannot write", written ? errno : write_errno);
+// One file of a batch on its way: its target, and the temporary file beside
+// it (for regular files) once written.
+struct Step {
+  const PendingFile* file;
+  fs::path target;
+  bool in_place = false;  // a device or pipe
+  std::optional<mode_t> keep_mode;
+  std::string temporary;
+  int fd = -1;
+};
+
+std::optional<FileError> Resolve(const PendingFile& file, Step& step) {
+  step.file = &file;
+  if (file.path.empty()) return FileError{file.path, "empty file name", kExitBadInput};
+  std::error_code error;
+  step.target = file.path;
+  if (fs::is_symlink(fs::symlink_status(step.target, error))) {
+    const fs::path real = fs::weakly_canonical(step.target, error);
+    if (error) return IoError(file.path, "cannot follow the link", error.value());
+    step.target = real;
+  }
+  struct stat info {};
+  if (::stat(step.target.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) return FileError{file.path, "is a folder, not a file", kExitBadInput};
+    step.in_place = !S_ISREG(info.st_mode);
+    step.keep_mode = info.st_mode & 07777;
+  }
   return std::nullopt;
 }
 
-std::optional<FileError> WriteBeside(const std::string& path, const fs::path& target, std::string_view bytes,
-                                     std::optional<mode_t> keep_mode) {
-  std::string temporary;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temporary = TemporaryName(target);
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) break;
+// Writes the temporary file, leaving it open for the flush.
+std::optional<FileError> WriteTemporary(Step& step) {
+  for (int attempt = 0; attempt < 100 && step.fd < 0; ++attempt) {
+    step.temporary = TemporaryName(step.target);
+    step.fd = ::open(step.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (step.fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) return IoError(path, "cannot write", errno);
-  bool ok = WriteAll(fd, bytes);
-  if (ok && keep_mode) ok = ::fchmod(fd, *keep_mode) == 0;
-  if (ok) ok = ::fsync(fd) == 0;
-  int error_number = errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    error_number = errno;
+  if (step.fd < 0) {
+    step.temporary.clear();
+    return IoError(step.file->path, "cannot write", errno);
   }
-  if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
-    ok = false;
-    error_number = errno;
-  }
-  if (!ok) {
-    ::unlink(temporary.c_str());
-    return IoError(path, "cannot write", error_number);
-  }
-  const std::string folder = target.parent_path().empty() ? "." : target.parent_path().string();
-  const int folder_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder_fd >= 0) {
-    ::fsync(folder_fd);
-    ::close(folder_fd);
+  bool ok = WriteAll(step.fd, step.file->bytes);
+  if (ok && step.keep_mode) ok = ::fchmod(step.fd, *step.keep_mode) == 0;
+  if (!ok) return IoError(step.file->path, "cannot write", errno);
+  return std::nullopt;
+}
+
+std::optional<FileError> WriteInPlace(const Step& step) {
+  const int fd = ::open(step.target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) return IoError(step.file->path, "cannot write", errno);
+  const bool written = WriteAll(fd, step.file->bytes);
+  const int write_errno = errno;
+  if (::close(fd) != 0 || !written) return IoError(step.file->path, "cannot write", written ? errno : write_errno);
+  return std::nullopt;
+}
+
+// Flushes the written files: each one alone for a single file, else the file
+// system of each once.
+std::optional<FileError> Flush(std::vector<Step>& steps, std::size_t regular) {
+  std::set<dev_t> flushed;
+  for (Step& step : steps) {
+    if (step.fd < 0) continue;
+    bool ok = true;
+    if (regular == 1) {
+      ok = ::fsync(step.fd) == 0;
+    } else {
+      struct stat info {};
+      ok = ::fstat(step.fd, &info) == 0;
+      if (ok && flushed.insert(info.st_dev).second) ok = ::syncfs(step.fd) == 0;
+    }
+    const int error_number = errno;
+    const bool closed = ::close(step.fd) == 0;
+    step.fd = -1;
+    if (!ok || !closed) return IoError(step.file->path, "cannot write", ok ? errno : error_number);
   }
   return std::nullopt;
+}
+
+void Discard(std::vector<Step>& steps) {
+  for (Step& step : steps) {
+    if (step.fd >= 0) ::close(step.fd);
+    step.fd = -1;
+    if (!step.temporary.empty()) ::unlink(step.temporary.c_str());
+    step.temporary.clear();
+  }
+}
+
+void FlushFolders(const std::vector<Step>& steps) {
+  std::set<std::string> folders;
+  for (const Step& step : steps) {
+    if (!step.in_place) folders.insert(step.target.parent_path().empty() ? "." : step.target.parent_path().string());
+  }
+  for (const std::string& folder : folders) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+      ::fsync(fd);
+      ::close(fd);
+    }
+  }
 }
 
 }  // namespace
@@ -100,6 +158,7 @@ FileRead ReadWholeFile(const std::string& path) {
     result.error = FileError{path, "is a folder, not a file", kExitBadInput};
     return result;
   }
+  if (info.st_size > 0) result.bytes.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[65536];
   for (;;) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -116,22 +175,42 @@ FileRead ReadWholeFile(const std::string& path) {
 }
 
 std::optional<FileError> WriteWholeFile(const std::string& path, std::string_view bytes) {
-  if (path.empty()) return FileError{path, "empty file name", kExitBadInput};
-  std::error_code error;
-  fs::path target = path;
-  if (fs::is_symlink(fs::symlink_status(target, error))) {
-    const fs::path real = fs::weakly_canonical(target, error);
-    if (error) return IoError(path, "cannot follow the link", error.value());
-    target = real;
+  return WriteWholeFiles({{path, bytes}});
+}
+
+std::optional<FileError> WriteWholeFiles(const std::vector<PendingFile>& files) {
+  std::vector<Step> steps(files.size());
+  std::size_t regular = 0;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (auto error = Resolve(files[i], steps[i])) return error;
+    if (!steps[i].in_place) ++regular;
   }
-  struct stat info {};
-  std::optional<mode_t> keep_mode;
-  if (::stat(target.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode)) return FileError{path, "is a folder, not a file", kExitBadInput};
-    if (!S_ISREG(info.st_mode)) return WriteInPlace(path, target.string(), bytes);
-    keep_mode = info.st_mode & 07777;
+  for (Step& step : steps) {
+    if (step.in_place) continue;
+    if (auto error = WriteTemporary(step)) {
+      Discard(steps);
+      return error;
+    }
   }
-  return WriteBeside(path, target, bytes, keep_mode);
+  if (auto error = Flush(steps, regular)) {
+    Discard(steps);
+    return error;
+  }
+  for (Step& step : steps) {
+    if (step.in_place) continue;
+    if (::rename(step.temporary.c_str(), step.target.c_str()) != 0) {
+      const FileError error = IoError(step.file->path, "cannot write", errno);
+      Discard(steps);
+      return error;
+    }
+    step.temporary.clear();
+  }
+  FlushFolders(steps);
+  for (const Step& step : steps) {
+    if (!step.in_place) continue;
+    if (auto error = WriteInPlace(step)) return error;
+  }
+  return std::nullopt;
 }
 
 }  // namespace host

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace host {
 
@@ -37,5 +38,18 @@ FileRead ReadWholeFile(const std::string& path);
 // pipe (such as /dev/null) is written in place. On failure the old file is
 // untouched and no temporary file is left.
 std::optional<FileError> WriteWholeFile(const std::string& path, std::string_view bytes);
+
+// One file of a batch: where it goes and its bytes.
+struct PendingFile {
+  std::string path;
+  std::string_view bytes;
+};
+
+// Writes several files as WriteWholeFile does, all or none: every new file
+// is written beside its target and flushed (one flush of the file system for
+// the whole batch) before the first is renamed over its target, so a
+// failure leaves every target as it was. Devices and pipes are written in
+// place, after every other file was written.
+std::optional<FileError> WriteWholeFiles(const std::vector<PendingFile>& files);
 
 }  // namespace host

@@ -5,6 +5,7 @@
 #include "host/indexed_png.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <cstring>
@@ -62,6 +63,10 @@ bool RunWrite(WriteJob& job) {
     return false;
   }
   png_set_write_fn(png, job.out, AppendBytes, Flush);
+  // Runs of one index are what sprite sheets are made of; run-length
+  // matching packs them as tightly as the default search at a fraction of
+  // its time.
+  png_set_compression_strategy(png, Z_RLE);
   png_set_IHDR(png, info, static_cast<png_uint_32>(job.image->width), static_cast<png_uint_32>(job.image->height), 8,
                PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, job.palette.data(), static_cast<int>(job.palette.size()));

@@ -1,6 +1,7 @@
 #include "host/pattern_sheet.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace host {
@@ -32,35 +33,45 @@ int ColourOfRgba(const std::array<std::uint8_t, 4>& rgba, std::span<const Palett
   return best;
 }
 
+// The colour number of each of the 256 indices (-1: none) of an indexed
+// sheet.
+std::array<int, 256> IndexColours(const DecodedPng& sheet, int transparent) {
+  std::array<int, 256> colours{};
+  for (int index = 0; index < 256; ++index) {
+    const std::size_t entry = static_cast<std::size_t>(index);
+    const bool clear = entry < sheet.palette_alpha.size() && sheet.palette_alpha[entry] == 0;
+    colours[entry] = (clear || index == transparent) ? transparent : index < transparent ? index : -1;
+  }
+  return colours;
+}
+
 // Colour numbers of every dot of the sheet, or an error naming the first
 // dot that has none.
 std::string SheetColours(const PatternLayout& layout, const DecodedPng& sheet, std::span<const PaletteColour> colours,
                          bool nearest, std::vector<std::uint8_t>& out) {
   const int transparent = layout.TransparentIndex();
-  const std::size_t dots = static_cast<std::size_t>(sheet.width) * static_cast<std::size_t>(sheet.height);
-  out.resize(dots);
-  for (std::size_t i = 0; i < dots; ++i) {
-    const int x = static_cast<int>(i % static_cast<std::size_t>(sheet.width));
-    const int y = static_cast<int>(i / static_cast<std::size_t>(sheet.width));
-    int colour = -1;
-    if (sheet.indexed) {
-      const int index = sheet.index[i];
-      const bool clear =
-          static_cast<std::size_t>(index) < sheet.palette_alpha.size() && sheet.palette_alpha[index] == 0;
-      colour = (clear || index == transparent) ? transparent : index;
-      if (colour > transparent) {
-        return DotText(x, y) + " has index " + std::to_string(index) + ", outside the colours 0-" +
-               std::to_string(transparent - 1) + " and transparent " + std::to_string(transparent);
+  out.resize(static_cast<std::size_t>(sheet.width) * static_cast<std::size_t>(sheet.height));
+  const std::array<int, 256> by_index = IndexColours(sheet, transparent);
+  std::size_t i = 0;
+  for (int y = 0; y < sheet.height; ++y) {
+    for (int x = 0; x < sheet.width; ++x, ++i) {
+      if (sheet.indexed) {
+        const int colour = by_index[sheet.index[i]];
+        if (colour < 0) {
+          return DotText(x, y) + " has index " + std::to_string(sheet.index[i]) + ", outside the colours 0-" +
+                 std::to_string(transparent - 1) + " and transparent " + std::to_string(transparent);
+        }
+        out[i] = static_cast<std::uint8_t>(colour);
+        continue;
       }
-    } else {
-      colour = ColourOfRgba(sheet.rgba[i], colours, nearest, transparent);
+      const int colour = ColourOfRgba(sheet.rgba[i], colours, nearest, transparent);
       if (colour < 0) {
         char hex[8];
         std::snprintf(hex, sizeof hex, "#%02X%02X%02X", sheet.rgba[i][0], sheet.rgba[i][1], sheet.rgba[i][2]);
         return DotText(x, y) + " has colour " + hex + ", not in the palette (--nearest takes the nearest)";
       }
+      out[i] = static_cast<std::uint8_t>(colour);
     }
-    out[i] = static_cast<std::uint8_t>(colour);
   }
   return {};
 }

@@ -26,9 +26,11 @@ std::string PlaneName(const PatternLayout& layout, int position) {
   return kColourPlanes[position];
 }
 
-std::string Hex(std::uint8_t byte) {
+// Appends "0xNN".
+void AppendHex(std::string& text, std::uint8_t byte) {
   static const char kDigits[] = "0123456789ABCDEF";
-  return std::string("0x") + kDigits[byte >> 4] + kDigits[byte & 15];
+  const char digits[4] = {'0', 'x', kDigits[byte >> 4], kDigits[byte & 15]};
+  text.append(digits, 4);
 }
 
 std::string Description(const PatternLayout& layout, const SourcePart& part) {
@@ -65,11 +67,12 @@ void WalkBytes(const PatternLayout& layout, const SourcePart& part, Comment comm
     for (int position = 0; position < layout.PlaneCount(); ++position) {
       comment("slot " + std::string(1, SlotLabelOf(slot)) + ", plane " + PlaneName(layout, position));
       const std::uint8_t* plane = data + position * layout.PlaneBytes();
+      std::string list;
       for (int start = 0; start < layout.PlaneBytes(); start += kBytesPerLine) {
-        std::string list;
+        list.clear();
         for (int i = start; i < std::min(start + kBytesPerLine, layout.PlaneBytes()); ++i) {
-          if (i > start) list += ", ";
-          list += Hex(plane[i]);
+          if (i > start) list.append(", ");
+          AppendHex(list, plane[i]);
         }
         bytes(list);
       }
@@ -109,7 +112,7 @@ std::string CSource(const PatternLayout& layout, std::span<const SourcePart> par
             std::to_string(static_cast<int>(part.slots.size()) * layout.SlotBytes()) + "] = {\n";
     WalkBytes(
         layout, part, [&](const std::string& comment) { text += "    /* " + comment + " */\n"; },
-        [&](const std::string& list) { text += "    " + list + ",\n"; }, [](int) {});
+        [&](const std::string& list) { text.append("    ").append(list).append(",\n"); }, [](int) {});
     text += "};\n";
   }
   if (as_header) text += "\n#endif\n";
@@ -124,7 +127,7 @@ std::string NasmSource(const PatternLayout& layout, std::span<const SourcePart> 
     text += part.name + "_data:\n";
     WalkBytes(
         layout, part, [&](const std::string& comment) { text += "; " + comment + "\n"; },
-        [&](const std::string& list) { text += "    db " + list + "\n"; },
+        [&](const std::string& list) { text.append("    db ").append(list).append("\n"); },
         [&](int slot) { text += part.name + "_slot_" + std::to_string(slot) + ":\n"; });
   }
   return text;

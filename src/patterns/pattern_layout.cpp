@@ -2,8 +2,6 @@
 // functions, so that every reader and writer shares the layout.
 #include "patterns/pattern_layout.h"
 
-#include <vector>
-
 namespace velkor {
 
 std::string FormatName(const PatternLayout& layout) {
@@ -47,66 +45,99 @@ void UnpackSlot(const PatternLayout& layout, const std::uint8_t* source, const S
 
 namespace {
 
-// Plane and mask buffers of one slot, rows of width_bytes.
+// The colour planes and the mask of one slot, rows of width_bytes.
 struct SlotBuffers {
-  explicit SlotBuffers(const PatternLayout& layout)
-      : bytes(static_cast<std::size_t>(layout.PlaneBytes() * (kMaxColourPlanes + 1)), 0) {}
-  std::uint8_t* Plane(const PatternLayout& layout, int p) { return bytes.data() + p * layout.PlaneBytes(); }
-  std::uint8_t* Mask(const PatternLayout& layout) { return Plane(layout, kMaxColourPlanes); }
-  std::vector<std::uint8_t> bytes;
+  std::array<std::array<std::uint8_t, kMaxSlotHeight * kMaxSlotWidthBytes>, kMaxColourPlanes> planes{};
+  std::array<std::uint8_t, kMaxSlotHeight * kMaxSlotWidthBytes> mask{};
+
+  SlotPictures In(const PatternLayout& layout) const {
+    SlotPictures pictures;
+    for (std::size_t p = 0; p < planes.size(); ++p) pictures.planes[p] = planes[p].data();
+    pictures.plane_stride = layout.width_bytes;
+    pictures.mask = mask.data();
+    pictures.mask_stride = layout.width_bytes;
+    return pictures;
+  }
+  SlotPicturesOut Out(const PatternLayout& layout) {
+    SlotPicturesOut pictures;
+    for (std::size_t p = 0; p < planes.size(); ++p) pictures.planes[p] = planes[p].data();
+    pictures.plane_stride = layout.width_bytes;
+    pictures.mask = mask.data();
+    pictures.mask_stride = layout.width_bytes;
+    return pictures;
+  }
 };
 
 }  // namespace
 
+namespace {
+
+// Eight dots are handled as one 64-bit word, dot k in byte k (memory order,
+// little-endian), so a plane byte spreads to or gathers from the low bits of
+// the eight bytes.
+constexpr std::uint64_t kLowBits = 0x0101010101010101ULL;
+
+// kSpread[b]: byte k is bit (7 - k) of b.
+constexpr std::array<std::uint64_t, 256> MakeSpread() {
+  std::array<std::uint64_t, 256> table{};
+  for (unsigned b = 0; b < 256; ++b) {
+    for (unsigned k = 0; k < 8; ++k) table[b] |= static_cast<std::uint64_t>((b >> (7 - k)) & 1u) << (8 * k);
+  }
+  return table;
+}
+constexpr std::array<std::uint64_t, 256> kSpread = MakeSpread();
+
+// Bit `bit` of each of the eight bytes, byte 0's in bit 7. The multiplier
+// moves byte k's bit to bit 63 - k without two bits meeting.
+constexpr std::uint8_t Gather(std::uint64_t dots, int bit) {
+  return static_cast<std::uint8_t>((((dots >> bit) & kLowBits) * 0x8040201008040201ULL) >> 56);
+}
+
+std::uint64_t LoadDots(const std::uint8_t* dots) {
+  std::uint64_t word = 0;
+  for (int k = 7; k >= 0; --k) word = (word << 8) | dots[k];
+  return word;
+}
+
+void StoreDots(std::uint64_t word, std::uint8_t* dots) {
+  for (int k = 0; k < 8; ++k, word >>= 8) dots[k] = static_cast<std::uint8_t>(word);
+}
+
+}  // namespace
+
 void DotsOfSlot(const PatternLayout& layout, const std::uint8_t* source, std::span<std::uint8_t> dots) {
-  SlotBuffers buffers(layout);
-  SlotPicturesOut out;
-  for (int p = 0; p < kMaxColourPlanes; ++p) out.planes[static_cast<std::size_t>(p)] = buffers.Plane(layout, p);
-  out.plane_stride = layout.width_bytes;
-  out.mask = buffers.Mask(layout);
-  out.mask_stride = layout.width_bytes;
-  UnpackSlot(layout, source, out);
-  const int width = layout.WidthDots();
-  for (int y = 0; y < layout.height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const int offset = y * layout.width_bytes + x / 8;
-      const std::uint8_t bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
-      int colour = layout.TransparentIndex();
-      if (!(out.mask[offset] & bit)) {
-        colour = 0;
-        for (int p = 0; p < layout.colour_planes; ++p) {
-          if (out.planes[static_cast<std::size_t>(p)][offset] & bit) colour |= 1 << p;
-        }
-      }
-      dots[static_cast<std::size_t>(y * width + x)] = static_cast<std::uint8_t>(colour);
+  SlotBuffers buffers;
+  UnpackSlot(layout, source, buffers.Out(layout));
+  const std::uint64_t transparent = kLowBits * static_cast<std::uint64_t>(layout.TransparentIndex());
+  std::uint8_t* out = dots.data();
+  for (std::size_t at = 0; at < static_cast<std::size_t>(layout.PlaneBytes()); ++at, out += 8) {
+    std::uint64_t word = 0;
+    for (int p = 0; p < layout.colour_planes; ++p)
+      word |= kSpread[buffers.planes[static_cast<std::size_t>(p)][at]] << p;
+    if (layout.transparency) {
+      const std::uint64_t clear = kSpread[buffers.mask[at]] * 0xFF;
+      word = (word & ~clear) | (transparent & clear);
     }
+    StoreDots(word, out);
   }
 }
 
+// Valid dots are below the transparent index, a power of two, so the bit of
+// that power marks the transparent ones.
 void SlotOfDots(const PatternLayout& layout, std::span<const std::uint8_t> dots, int shown_as,
                 std::uint8_t* destination) {
-  SlotBuffers buffers(layout);
-  const int width = layout.WidthDots();
-  for (int y = 0; y < layout.height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const int offset = y * layout.width_bytes + x / 8;
-      const std::uint8_t bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
-      int colour = dots[static_cast<std::size_t>(y * width + x)];
-      if (colour == layout.TransparentIndex()) {
-        buffers.Mask(layout)[offset] |= bit;
-        colour = shown_as;
-      }
-      for (int p = 0; p < layout.colour_planes; ++p) {
-        if ((colour >> p) & 1) buffers.Plane(layout, p)[offset] |= bit;
-      }
-    }
+  SlotBuffers buffers;
+  const int clear_bit = layout.colour_planes;
+  const std::uint64_t shown = kLowBits * static_cast<std::uint64_t>(shown_as);
+  const std::uint8_t* in = dots.data();
+  for (std::size_t at = 0; at < static_cast<std::size_t>(layout.PlaneBytes()); ++at, in += 8) {
+    std::uint64_t word = LoadDots(in);
+    const std::uint64_t clear = ((word >> clear_bit) & kLowBits) * 0xFF;
+    word = (word & ~clear) | (shown & clear);
+    buffers.mask[at] = Gather(clear, 0);
+    for (int p = 0; p < layout.colour_planes; ++p) buffers.planes[static_cast<std::size_t>(p)][at] = Gather(word, p);
   }
-  SlotPictures pictures;
-  for (int p = 0; p < kMaxColourPlanes; ++p) pictures.planes[static_cast<std::size_t>(p)] = buffers.Plane(layout, p);
-  pictures.plane_stride = layout.width_bytes;
-  pictures.mask = buffers.Mask(layout);
-  pictures.mask_stride = layout.width_bytes;
-  PackSlot(layout, pictures, destination);
+  PackSlot(layout, buffers.In(layout), destination);
 }
 
 }  // namespace velkor

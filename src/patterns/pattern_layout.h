@@ -91,6 +91,7 @@ void UnpackSlot(const PatternLayout& layout, const std::uint8_t* source, const S
 // dots.
 void DotsOfSlot(const PatternLayout& layout, const std::uint8_t* source, std::span<std::uint8_t> dots);
 // One slot's data from dots, as the editor makes it after painting them.
+// Every dot is a colour number or the transparent index.
 // Without a T plane a transparent dot is stored as shown_as, the colour the
 // editor displays transparent dots in.
 void SlotOfDots(const PatternLayout& layout, std::span<const std::uint8_t> dots, int shown_as,

@@ -271,9 +271,7 @@ DosResult Machine::CreateFile(std::string_view name, std::uint8_t /*attributes*/
 
 DosResult Machine::CreateReplacement(std::string_view name) {
   Sync();
-  // An image drive writes its files itself: there the data goes straight
-  // to the file, as with create.
-  if (const auto image = image_dos::Create(ImageContext(), name)) return *image;
+  if (const auto image = image_dos::CreateReplacement(ImageContext(), name)) return *image;
   const Location location = Locate(drives_, default_drive_, name);
   if (location.error != 0) return DosResult::Error(location.error);
   fs::path host_path;
@@ -288,7 +286,7 @@ DosResult Machine::CreateReplacement(std::string_view name) {
 
 DosResult Machine::CommitReplacement(std::uint16_t handle) {
   Sync();
-  if (const auto image = image_dos::Close(ImageContext(), handle)) return *image;
+  if (const auto image = image_dos::CommitReplacement(ImageContext(), handle)) return *image;
   if (handle < kFirstFileHandle || handle >= kHandleCount || !dos_files_.files[handle].replacement) {
     return DosResult::Error(dos_error::kInvalidHandle);
   }
@@ -321,6 +319,7 @@ DosResult Machine::OpenFile(std::string_view name, std::uint8_t access) {
 
 DosResult Machine::CloseFile(std::uint16_t handle) {
   Sync();
+  if (const auto image = image_dos::DropReplacement(ImageContext(), handle)) return *image;
   if (const auto image = image_dos::Close(ImageContext(), handle)) return *image;
   if (handle < kFirstFileHandle || handle >= kHandleCount || dos_files_.files[handle].descriptor < 0) {
     return DosResult::Error(dos_error::kInvalidHandle);

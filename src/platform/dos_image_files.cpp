@@ -83,6 +83,13 @@ std::optional<std::pair<ImageDrive*, int>> ImageFile(const Context& context, std
 
 std::optional<FcbName> PlainName(const ImagePlace& place) { return ParseFcbName(place.last, Wildcards::kRejected); }
 
+// The first free DOS handle, or the end of the table.
+std::array<FileHandle, kHandleCount>::iterator FreeHandle(const Context& context) {
+  auto& files = context.files.files;
+  return std::find_if(files.begin() + kFirstFileHandle, files.end(),
+                      [](const FileHandle& f) { return f.descriptor < 0 && f.image_file < 0; });
+}
+
 }  // namespace
 
 std::optional<DosResult> ChangeDirectory(const Context& context, std::string_view path_text) {
@@ -157,8 +164,7 @@ std::optional<DosResult> Create(const Context& context, std::string_view name) {
   const auto fcb = PlainName(*place);
   if (!fcb) return DosResult::Error(dos_error::kPathNotFound);
   auto& files = context.files.files;
-  const auto slot = std::find_if(files.begin() + kFirstFileHandle, files.end(),
-                                 [](const FileHandle& f) { return f.descriptor < 0 && f.image_file < 0; });
+  const auto slot = FreeHandle(context);
   if (slot == files.end()) return DosResult::Error(dos_error::kTooManyOpenFiles);
   const DosResult created = place->drive->Create(place->directory, *fcb);
   if (created.failed) return created;
@@ -178,8 +184,7 @@ std::optional<DosResult> Open(const Context& context, std::string_view name, std
   const auto fcb = PlainName(*place);
   if (!fcb) return DosResult::Error(dos_error::kFileNotFound);
   auto& files = context.files.files;
-  const auto slot = std::find_if(files.begin() + kFirstFileHandle, files.end(),
-                                 [](const FileHandle& f) { return f.descriptor < 0 && f.image_file < 0; });
+  const auto slot = FreeHandle(context);
   if (slot == files.end()) return DosResult::Error(dos_error::kTooManyOpenFiles);
   const DosResult opened = place->drive->Open(place->directory, *fcb, mode != 1, mode != 0);
   if (opened.failed) return opened;

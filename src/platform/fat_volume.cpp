@@ -103,36 +103,36 @@ std::optional<DirectoryCluster> FatVolume::FindDirectory(const std::vector<std::
   return directory;
 }
 
+// Calls piece(bytes of a sector, offset in the whole run, length) for each
+// sector piece of count bytes from position along the chain.
+template <typename Sectors, typename Piece>
+void WalkData(const FatLayout& layout, Sectors& sectors, const std::vector<std::uint32_t>& chain,
+              std::uint32_t position, std::uint32_t count, Piece piece) {
+  const std::uint32_t sector_bytes = layout.parameters.bytes_per_sector;
+  for (std::uint32_t done = 0; done < count;) {
+    const std::uint32_t cluster = chain[position / layout.cluster_bytes];
+    const std::uint32_t in_cluster = position % layout.cluster_bytes;
+    const auto sector = sectors.Sector(layout.ClusterSector(cluster) + in_cluster / sector_bytes);
+    const std::uint32_t at = in_cluster % sector_bytes;
+    const std::uint32_t n = std::min(count - done, sector_bytes - at);
+    piece(sector.data() + at, done, n);
+    position += n;
+    done += n;
+  }
+}
+
 void FatVolume::ReadData(const std::vector<std::uint32_t>& chain, std::uint32_t position, std::uint8_t* out,
                          std::uint32_t count) const {
-  const std::uint32_t sector_bytes = layout_.parameters.bytes_per_sector;
-  while (count > 0) {
-    const std::uint32_t cluster = chain[position / layout_.cluster_bytes];
-    const std::uint32_t in_cluster = position % layout_.cluster_bytes;
-    const auto sector = image_.Sector(layout_.ClusterSector(cluster) + in_cluster / sector_bytes);
-    const std::uint32_t at = in_cluster % sector_bytes;
-    const std::uint32_t n = std::min(count, sector_bytes - at);
-    std::memcpy(out, sector.data() + at, n);
-    out += n;
-    position += n;
-    count -= n;
-  }
+  const DiskImage& image = image_;
+  WalkData(
+      layout_, image, chain, position, count,
+      [&](const std::uint8_t* sector, std::uint32_t done, std::uint32_t n) { std::memcpy(out + done, sector, n); });
 }
 
 void FatVolume::WriteData(const std::vector<std::uint32_t>& chain, std::uint32_t position, const std::uint8_t* in,
                           std::uint32_t count) {
-  const std::uint32_t sector_bytes = layout_.parameters.bytes_per_sector;
-  while (count > 0) {
-    const std::uint32_t cluster = chain[position / layout_.cluster_bytes];
-    const std::uint32_t in_cluster = position % layout_.cluster_bytes;
-    const auto sector = image_.Sector(layout_.ClusterSector(cluster) + in_cluster / sector_bytes);
-    const std::uint32_t at = in_cluster % sector_bytes;
-    const std::uint32_t n = std::min(count, sector_bytes - at);
-    std::memcpy(sector.data() + at, in, n);
-    in += n;
-    position += n;
-    count -= n;
-  }
+  WalkData(layout_, image_, chain, position, count,
+           [&](std::uint8_t* sector, std::uint32_t done, std::uint32_t n) { std::memcpy(sector, in + done, n); });
 }
 
 std::uint32_t FatVolume::Grow(std::vector<std::uint32_t>& chain, std::uint32_t clusters_wanted) {

@@ -76,10 +76,13 @@ PngSpec Spec(int colour_type, int bit_depth, bool interlaced, bool trns, const s
       spec.palette.push_back({c.red, c.green, c.blue});
     }
     spec.palette.resize(static_cast<std::size_t>(1 << bit_depth), {0, 0, 0});
-    if (trns) spec.palette_alpha = std::vector<std::uint8_t>(13, 255), spec.palette_alpha[12] = 0;
-    for (const int dot : dots) {
-      spec.samples.push_back(static_cast<std::uint16_t>(dot == 8 && trns && bit_depth >= 4 ? 12 : dot));
+    // Below 4 bits the last index is the one made transparent by tRNS.
+    const int clear = bit_depth >= 4 ? 12 : (1 << bit_depth) - 1;
+    if (trns) {
+      spec.palette_alpha.assign(static_cast<std::size_t>(clear + 1), 255);
+      spec.palette_alpha.back() = 0;
     }
+    for (const int dot : dots) spec.samples.push_back(static_cast<std::uint16_t>(dot == 8 && trns ? clear : dot));
     return spec;
   }
   for (const int dot : dots) {
@@ -126,10 +129,11 @@ TEST(ConvertPngInput, EveryColourTypeAndBitDepthInterlacedOrNot) {
           const bool has_alpha = kind.colour_type & PNG_COLOR_MASK_ALPHA;
           if (has_alpha && trns) continue;  // tRNS is not allowed with an alpha channel
           // Transparent dots need alpha, tRNS or (indexed) index 8.
-          const bool transparency = has_alpha || trns || (kind.colour_type == PNG_COLOR_TYPE_PALETTE && depth >= 4);
+          const bool transparency = has_alpha || trns || kind.colour_type == PNG_COLOR_TYPE_PALETTE;
           std::vector<int> dots = kind.can_hold_colours && depth >= 4 ? kColourDots : kDots;
           if (kind.colour_type == PNG_COLOR_TYPE_PALETTE && depth < 4) {
-            for (int& dot : dots) dot = (1 << depth) - 1 < dot ? 0 : dot;
+            const int top = (1 << depth) - 1;
+            for (int& dot : dots) dot = dot == 7 ? (trns ? top - 1 : top) : dot == 8 ? (trns ? 8 : 0) : 0;
           }
           if (!transparency) {
             for (int& dot : dots) dot = dot == 8 ? 0 : dot;

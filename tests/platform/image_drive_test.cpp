@@ -261,6 +261,31 @@ TEST_F(ImageTest, AFullDiskStopsAWriteShortAndTheFileSystemStaysSound) {
   EXPECT_EQ(drive.machine.FreeSpace(0).free_clusters, 634);
 }
 
+// Save's whole-file replacement on an image: the old file stays until the
+// new one is complete, a dropped one leaves nothing, a read-only file is refused.
+TEST_F(ImageTest, AReplacementTakesTheNameOnlyWhenCommittedAndLeavesNothingBeside) {
+  MakeImage(BlankImage(pc98::DiskType::k2hd, pc98::ImageFormat::kRaw));
+  DosDrive drive(ImageMapping(path));
+  ASSERT_FALSE(drive.Save("OLD.DAT", "old content").failed);
+  const auto replace = [&](const std::string& name, const std::string& bytes, bool commit) {
+    const DosResult handle = drive.machine.CreateReplacement(name);
+    if (handle.failed) return handle;
+    drive.machine.WriteFile(handle.value, reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                            static_cast<std::uint16_t>(bytes.size()));
+    return commit ? drive.machine.CommitReplacement(handle.value) : drive.machine.CloseFile(handle.value);
+  };
+  EXPECT_FALSE(replace("OLD.DAT", "half", false).failed);
+  EXPECT_EQ(drive.Load("OLD.DAT"), "old content") << "dropped";
+  EXPECT_FALSE(replace("OLD.DAT", "new", true).failed);
+  EXPECT_FALSE(replace("NEW.DAT", "fresh", true).failed);
+  EXPECT_EQ(drive.Load("OLD.DAT"), "new");
+  EXPECT_EQ(drive.Load("NEW.DAT"), "fresh");
+  EXPECT_EQ(drive.Find("*.*"), (std::vector<std::string>{"NEW.DAT 5", "OLD.DAT 3"}));
+  EXPECT_TRUE(replace("P?T.DAT", "x", true).failed);
+  EXPECT_TRUE(replace("NONE\\X.DAT", "x", true).failed);
+  EXPECT_EQ(drive.Find("*.*").size(), 2u);
+}
+
 TEST_F(ImageTest, AWriteProtectedImageRefusesEveryChangeAndStaysAsItWas) {
   struct Protection {
     const char* what;
@@ -332,14 +357,15 @@ TEST_F(ImageTest, DamagedFileSystemsAreReadWhereSoundAndNeverWritten) {
        },  // ... holding a directory in cluster 4 again
        nullptr},
   };
+  MakeImage(BlankImage(pc98::DiskType::k2hd, pc98::ImageFormat::kRaw));
+  {
+    DosDrive writer(ImageMapping(path));
+    ASSERT_FALSE(writer.Save("A.DAT", std::string(1500, 'a')).failed);
+    ASSERT_FALSE(writer.Save("B.DAT", std::string(700, 'b')).failed);
+  }
+  const std::string sound = ImageBytes();
   for (const Damage& damage : damages) {
-    MakeImage(BlankImage(pc98::DiskType::k2hd, pc98::ImageFormat::kRaw));
-    {
-      DosDrive writer(ImageMapping(path));
-      ASSERT_FALSE(writer.Save("A.DAT", std::string(1500, 'a')).failed);
-      ASSERT_FALSE(writer.Save("B.DAT", std::string(700, 'b')).failed);
-    }
-    std::string bytes = ImageBytes();
+    std::string bytes = sound;
     auto parsed = pc98::ParseDiskImage({bytes.begin(), bytes.end()}, "disk.hdm");
     damage.apply(*parsed.image);
     const std::string damaged(parsed.image->bytes().begin(), parsed.image->bytes().end());

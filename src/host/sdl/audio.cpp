@@ -27,7 +27,9 @@ SDL_AudioDeviceID BeeperAudio::OpenDevice(SDL_AudioSpec* have) {
   want.freq = format_.freq != 0 ? format_.freq : 48000;
   want.format = AUDIO_S16SYS;
   want.channels = 1;
-  want.samples = 512;  // about 11 ms: a beep starts without a noticeable delay
+  // About 21 ms a buffer: a beep starts without a noticeable delay, and the
+  // audio thread wakes only about fifty times a second while it plays.
+  want.samples = 1024;
   want.callback = &BeeperAudio::Callback;
   want.userdata = this;
   const QuietStderr quiet;

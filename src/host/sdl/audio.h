@@ -20,8 +20,9 @@ namespace host {
 class BeeperAudio {
  public:
   // How long the device stays open after the tone ends: samples handed over
-  // just before the end still have to play out.
-  static constexpr int kPlayOutMs = 150;
+  // just before the end still have to play out (the sound systems hold
+  // two buffers or so, about 40 ms).
+  static constexpr int kPlayOutMs = 80;
 
   BeeperAudio() = default;
   ~BeeperAudio();

@@ -31,5 +31,10 @@ std::optional<DosResult> Write(const Context& context, std::uint16_t handle, con
                                std::uint16_t count);
 std::optional<DosResult> Delete(const Context& context, std::string_view name);
 std::optional<DosResult> Rename(const Context& context, std::string_view from, std::string_view to);
+// Machine::CreateReplacement and CommitReplacement on an image drive, and the
+// close that drops such a file (dos_image_replacement.cpp).
+std::optional<DosResult> CreateReplacement(const Context& context, std::string_view name);
+std::optional<DosResult> CommitReplacement(const Context& context, std::uint16_t handle);
+std::optional<DosResult> DropReplacement(const Context& context, std::uint16_t handle);
 
 }  // namespace pc98::image_dos
