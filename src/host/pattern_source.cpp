@@ -21,14 +21,14 @@ std::string Upper(std::string text) {
 }
 
 std::string PlaneName(const PatternLayout& layout, int position) {
-  static const char* const kColourPlanes[] = {"B", "R", "G", "L"};
+  static constexpr const char* kColourPlanes[] = {"B", "R", "G", "L"};
   if (layout.transparency) return position == 0 ? "T" : kColourPlanes[position - 1];
   return kColourPlanes[position];
 }
 
 // Appends "0xNN".
 void AppendHex(std::string& text, std::uint8_t byte) {
-  static const char kDigits[] = "0123456789ABCDEF";
+  static constexpr char kDigits[] = "0123456789ABCDEF";
   const char digits[4] = {'0', 'x', kDigits[byte >> 4], kDigits[byte & 15]};
   text.append(digits, 4);
 }

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <random>
 #include <string>
 
 namespace pc98 {
@@ -25,8 +26,8 @@ constexpr mode_t kPermissionBits = 07777;
 std::string RandomName() {
   std::uint64_t value = 0;
   if (::getrandom(&value, sizeof value, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof value)) {
-    static std::uint64_t counter = 0;
-    value = (static_cast<std::uint64_t>(::getpid()) << 32) ^ ++counter ^ static_cast<std::uint64_t>(::time(nullptr));
+    std::random_device device;
+    value = (static_cast<std::uint64_t>(device()) << 32 | device()) ^ static_cast<std::uint64_t>(::getpid());
   }
   char digits[17];
   std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(value));

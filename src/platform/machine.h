@@ -100,6 +100,8 @@ class Machine {
   void DisableInterrupts();
   void EnableInterrupts();
   bool interrupts_enabled() const { return interrupt_flag_; }
+  // The master 8259's mask as last written (port 02h), for hosts.
+  std::uint8_t pic_mask() const { return pic_mask_; }
   // Wait for the next interrupt (HLT): returns after the next frame boundary.
   void Halt();
   // The program's work keeps the CPU busy for `ticks` (clock.h): machine

@@ -93,6 +93,23 @@ TEST(ConvertCommandLine, PalettesConvertAndColourTheSheet) {
                      "velkor: short.hex: has 1 colours, 8 are needed");
 }
 
+TEST(ConvertCommandLine, ImportChecksTheColumnsAndWritesToStandardOutput) {
+  ScratchFolder folder;
+  const std::string& file = convert_test::EditorFile({24, 13, "brg"});
+  convert_test::WriteFile(folder / "P.DAT", file);
+  ASSERT_EQ(
+      Velkor(folder, {"export", "-s", "24x13", "-f", "brg", "P.DAT", "--columns", "6", "-o", "six.png"}).exit_code, 0);
+  // Without --columns the sheet's width gives its columns.
+  EXPECT_EQ(Velkor(folder, {"import", "-s", "24x13", "-f", "brg", "six.png", "-o", "X.DAT"}).exit_code, 0);
+  EXPECT_EQ(ReadFile(folder.path() / "X.DAT"), file);
+  ExpectOneLineError(Velkor(folder, {"import", "-s", "24x13", "-f", "brg", "six.png", "-o", "X.DAT", "--columns", "4"}),
+                     2, "velkor: six.png: the sheet is 6 slots across, --columns says 4");
+  const auto back = Velkor(folder, {"import", "-s", "24x13", "-f", "brg", "six.png", "--columns", "6", "-o", "-"});
+  EXPECT_EQ(back.exit_code, 0) << back.err;
+  EXPECT_EQ(back.out, file);
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"P.DAT", "X.DAT", "six.png"}));
+}
+
 TEST(ConvertCommandLine, InfoListsTheFittingLayoutsLikelyFirst) {
   ScratchFolder folder;
   convert_test::WriteFile(folder / "T0.DAT", convert_test::EditorFile({24, 13, "t0brg"}));

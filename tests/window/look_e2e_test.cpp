@@ -244,6 +244,51 @@ TEST_F(LookEndToEnd, MonitorAspectMakesAFourByThreePicture) {
   EXPECT_TRUE(ShowsMenuIn(window, {60, 5, 1280, 960}, 1400, 990, &why)) << why;
 }
 
+// SHIFT+F11 shows the keys over the picture; the key that closes it (and
+// any other) never reaches the program: "e" does not start the editor, and
+// SPACE in the editor paints nothing.
+TEST_F(LookEndToEnd, KeyHelpOpensAndClosesWithoutAKeyReachingTheProgram) {
+  StartDisplay();
+  SetUpMenuPictures();
+  TestFolder drive("velkor-look-help");
+  auto velkor = StartVelkor(drive.path());
+  const unsigned long window = FindWindow();
+  ASSERT_NE(window, 0u);
+  std::string why;
+  Key("shift+F11", 600ms);
+  EXPECT_FALSE(ShowsMenuIn(window, {0, 0, 1280, 800}, 1280, 820, &why)) << "no help over the menu";
+  Key("e", 1000ms);
+  EXPECT_TRUE(ShowsMenuIn(window, {0, 0, 1280, 800}, 1280, 820, &why)) << why << ": still the menu, help gone";
+
+  Key("e", 1000ms);  // now the editor
+  Key("shift+F11", 600ms);
+  Key("space", 600ms);  // closes the help; paints nothing
+  Key("Escape", 800ms);
+  x_->RequestClose(window);
+  EXPECT_EQ(velkor->Wait(3s), std::optional<int>(0)) << "a dot was painted: the close asked";
+  EXPECT_TRUE(drive.Names().empty());
+}
+
+// --mute: a beep (the editor's start rings once) flashes the strip.
+TEST_F(LookEndToEnd, AMutedBeepFlashesTheStrip) {
+  StartDisplay();
+  TestFolder drive("velkor-look-flash");
+  auto velkor = StartVelkor(drive.path());
+  const unsigned long window = FindWindow();
+  ASSERT_NE(window, 0u);
+  const auto strip_colour = [&] {
+    const Picture strip = WindowPixels(window, 1280, 820);
+    return strip.empty() ? 1u : strip[static_cast<std::size_t>(819) * 1280 + 600];
+  };
+  EXPECT_EQ(strip_colour(), 0x202020u);
+  Xdotool({"key", "e"});
+  bool flashed = false;
+  for (int i = 0; i < 100 && !flashed; ++i) flashed = strip_colour() == 0xC0C0C0u;
+  EXPECT_TRUE(flashed);
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(strip_colour(), 0x202020u) << "the flash is over after 100 ms";
+}
+
 TEST_F(LookEndToEnd, SmoothFillsTheWindowAtAnyScale) {
   StartDisplay();
   TestFolder drive("velkor-look-smooth");

@@ -18,9 +18,10 @@ using namespace std::chrono_literals;
 // number picked by the server itself can be taken twice.
 Xvfb::Xvfb(const std::string& screen) {
   const int first = 200 + static_cast<int>(getpid() % 400) * 2;
-  for (int number = first; number < first + 20; ++number) {
+  for (int number = first; number < first + 40; ++number) {
     const std::string display = ":" + std::to_string(number);
-    if (fs::exists("/tmp/.X11-unix/X" + std::to_string(number))) continue;
+    // A number in use makes the server give up at once; a lock or socket
+    // left over from a killed server it clears itself.
     ChildOptions options;
     // -noreset: the server stays up between clients.
     options.argv = {FindProgram("Xvfb"), display, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};

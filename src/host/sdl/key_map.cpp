@@ -220,6 +220,8 @@ std::string KeyTableText() {
   out +=
       "\n\nWindow    F11 fullscreen on and off, F12 screenshot (PNG of the screen in the current folder),\n"
       "          SHIFT+F12 with --colours 16: the analog palette as .gpl beside the pattern files (for --palette)\n"
+      "          SHIFT+F11 key help over the picture for the screen in use (any key closes it; the\n"
+      "          program sees none of those keys)\n"
       "          CTRL+F11 laptop keypad on and off (also --keypad-digits): the main-row 0-9 - = / , . ; '\n"
       "          (JIS + : for ; ') act as the keypad keys 0-9 - = / , . + *; the KEYPAD lamp shows it\n";
   return out;

@@ -87,6 +87,10 @@ bool SdlHost::HandleKey(pc98::Machine& machine, const SDL_KeyboardEvent& key) {
   const SDL_Scancode scancode = key.keysym.scancode;
   if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return false;
   const bool down = key.type == SDL_KEYDOWN;
+  if (help_) {
+    if (down) CloseHelp();
+    return false;
+  }
   if (down) {
     switch (WindowKeyFor(scancode, key.keysym.mod)) {
       case WindowKey::kFullscreen:
@@ -104,6 +108,8 @@ bool SdlHost::HandleKey(pc98::Machine& machine, const SDL_KeyboardEvent& key) {
         ToggleKeypadDigits(machine);
         return true;
       case WindowKey::kKeyHelp:
+        OpenHelp(machine);
+        return false;
       case WindowKey::kNone:
         break;
     }
@@ -201,6 +207,31 @@ void SdlHost::UpdateLamps(const pc98::Machine& machine) {
   x_traffic_ = true;
 }
 
+void SdlHost::ShowPicture(RowMask rows) {
+  if (!help_) {
+    presenter_.Show(picture_, rows);
+    return;
+  }
+  with_help_ = picture_;
+  DrawHelpOverlay(*help_, with_help_);
+  presenter_.Show(with_help_, kAllRows);
+}
+
+void SdlHost::OpenHelp(pc98::Machine& machine) {
+  // The SHIFT of SHIFT+F11 went to the machine: it is let go of there.
+  ReleaseAllKeys(machine);
+  help_ = program_ != nullptr ? ScreenInUse(*program_) : HelpScreen::kMenu;
+  RenderScreen(machine, machine.frame(), picture_);
+  ShowPicture(kAllRows);
+  x_traffic_ = true;
+}
+
+void SdlHost::CloseHelp() {
+  help_.reset();
+  presenter_.Show(picture_, kAllRows);
+  x_traffic_ = true;
+}
+
 void SdlHost::ToggleKeypadDigits(pc98::Machine& machine) {
   // Keys held now would be let go of under their other meaning.
   ReleaseAllKeys(machine);
@@ -230,7 +261,7 @@ void SdlHost::Present(pc98::Machine& machine) {
   if (rows == 0) return;
   RenderRows(machine, frame, rows, picture_);
   watch_.Take(machine, frame);
-  presenter_.Show(picture_, rows);
+  ShowPicture(rows);
   x_traffic_ = true;
   presented_frame_ = frame;
 }

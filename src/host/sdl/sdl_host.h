@@ -16,6 +16,7 @@
 #include "core/program.h"
 #include "host/renderer.h"
 #include "host/sdl/audio.h"
+#include "host/sdl/help_overlay.h"
 #include "host/sdl/key_map.h"
 #include "host/sdl/presenter.h"
 #include "host/sdl/realtime_driver.h"
@@ -80,6 +81,12 @@ class SdlHost : public HostPort, public pc98::MachineObserver {
   void Present(pc98::Machine& machine);
   void ToggleFullscreen();
   void ToggleKeypadDigits(pc98::Machine& machine);
+  // SHIFT+F11: the key help over the picture; any key closes it, and no key
+  // reaches the machine while it is open.
+  void OpenHelp(pc98::Machine& machine);
+  void CloseHelp();
+  // Shows picture_, with the help over it while that is open.
+  void ShowPicture(RowMask rows);
   // The lamps as the machine and the switches are now, into the strip and
   // the title.
   void UpdateLamps(const pc98::Machine& machine);
@@ -106,6 +113,8 @@ class SdlHost : public HostPort, public pc98::MachineObserver {
   bool input_since_check_ = false;
   HeldKeys held_;
   bool keypad_digits_ = false;
+  std::optional<HelpScreen> help_;  // the screen whose help is open
+  Picture with_help_;               // picture_ with the help drawn over it
   Lamps lamps_;
   // A muted beep shows until then.
   std::optional<pc98::Ticks> flash_until_;
