@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <ctime>
 
+#include "image_drive.h"
 #include "machine.h"
 #include "private/image_dos.h"
 
@@ -429,7 +430,11 @@ std::uint8_t Machine::DiskSense(std::uint8_t device) {
   switch (device & 0xF0) {
     case 0x90:  // 1 MB floppy interface: units 0 and 1 are A: and B:
       if (unit > 1) return kDiskNoDevice;
-      return drives_.HasDisk(unit) ? kDiskReady2hd : kDiskNotReady;
+      if (!drives_.HasDisk(unit)) return kDiskNotReady;
+      // A write-protected disk image reports its tab, as the drive does.
+      return drives_.image(unit) != nullptr && drives_.image(unit)->write_protected()
+                 ? static_cast<std::uint8_t>(kDiskReady2hd | kDiskWriteProtected)
+                 : kDiskReady2hd;
     case 0x80:  // hard disks: units 0 and 1 are C: and D:
       if (unit > 1 || !drives_.Exists(2 + unit)) return kDiskNoDevice;
       return drives_.HasDisk(2 + unit) ? 0x00 : kDiskNotReady;

@@ -72,6 +72,7 @@ inline constexpr std::uint8_t kAttributeArchive = 0x20;
 
 // Disk BIOS sense results (upper four bits).
 inline constexpr std::uint8_t kDiskReady2hd = 0x01;
+inline constexpr std::uint8_t kDiskWriteProtected = 0x10;
 inline constexpr std::uint8_t kDiskNoDevice = 0x40;
 inline constexpr std::uint8_t kDiskNotReady = 0x60;
 

@@ -313,6 +313,7 @@ TEST_F(ImageTest, AWriteProtectedImageRefusesEveryChangeAndStaysAsItWas) {
     pc98::DriveMapping mapping;
     mapping.image = opened.drive;
     DosDrive drive(mapping);
+    EXPECT_EQ(drive.machine.DiskSense(0x90), pc98::kDiskReady2hd | pc98::kDiskWriteProtected) << protection.what;
     EXPECT_EQ(Result(drive.machine.CreateFile("NEW.DAT", 0)), "error 19") << protection.what;
     EXPECT_EQ(Result(drive.machine.DeleteFile("NONE.DAT")), "error 19") << protection.what;
     EXPECT_EQ(Result(drive.machine.RenameFile("A", "B")), "error 19") << protection.what;

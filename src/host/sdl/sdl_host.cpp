@@ -40,6 +40,9 @@ SdlHost::SdlHost(SDL_Window* window, BeeperAudio* audio, const WindowLook& look)
 void SdlHost::ShowFirst(pc98::Machine& machine) {
   PresentIfChanged(machine);
   UpdateLamps(machine);
+  // The program's first screen is shown as soon as it waits, like an
+  // answer to a key, not at the next frame.
+  input_since_check_ = true;
 }
 
 pc98::Ticks SdlHost::WallTicks() const {

@@ -54,7 +54,7 @@ class SdlHost : public HostPort, public pc98::MachineObserver {
   // Goes fullscreen as the fullscreen key does (--fullscreen).
   void StartFullscreen() { ToggleFullscreen(); }
   // Draws the first picture at once, so the window is on screen before the
-  // program runs.
+  // program runs; the program's first screen follows at its first wait.
   void ShowFirst(pc98::Machine& machine);
 
   // HostPort
