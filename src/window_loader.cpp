@@ -19,7 +19,9 @@ void* Load() {
   std::error_code ec;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
   const std::filesystem::path plugin = (ec ? std::filesystem::path(".") : self.parent_path()) / kPluginName;
-  void* handle = dlopen(plugin.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // Lazy binding, as at a program's own start: SDL2 and the libraries under
+  // it have thousands of functions the window never calls.
+  void* handle = dlopen(plugin.c_str(), RTLD_LAZY | RTLD_LOCAL);
   if (handle == nullptr) std::fprintf(stderr, "velkor: %s: cannot load the window (%s)\n", plugin.c_str(), dlerror());
   return handle;
 }
