@@ -29,11 +29,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -92,7 +94,8 @@ std::string StartXvfb(pid_t* pid) {
   char buffer[16] = {};
   std::string display;
   if (poll(&watch, 1, 10000) > 0 && read(fds[0], buffer, sizeof buffer - 1) > 0) {
-    display = ":" + std::string(buffer).substr(0, std::string(buffer).find('\n'));
+    const std::string_view number(buffer, std::strcspn(buffer, "\n"));
+    display.append(":").append(number);
   }
   close(fds[0]);
   return display;

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <cstdio>
+#include <exception>
 #include <iostream>
 
 #include "host/convert_commands.h"
@@ -114,9 +115,7 @@ int RunEditor(EditorOptions& options) {
 #endif
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
   // A host file-size limit makes a write fail (EFBIG), which a save reports as
   // a full disk, rather than end the program in the middle of it.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -138,4 +137,19 @@ int main(int argc, char** argv) {
   if (const auto code = host::ParseCommandLine(app, argc, argv)) return *code;
   if (const auto code = subcommands.RunGiven()) return *code;
   return RunEditor(editor);
+}
+
+}  // namespace
+
+// A failure that nothing below handled (out of memory, say) ends the run
+// with one line and exit code 1, not with an abort.
+int main(int argc, char** argv) {
+  try {
+    return Main(argc, argv);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "velkor: %s\n", error.what());
+  } catch (...) {
+    std::fputs("velkor: unexpected failure\n", stderr);
+  }
+  return 1;
 }

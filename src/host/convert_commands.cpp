@@ -56,6 +56,7 @@ void AddInfo(CLI::App& app, Subcommands& subcommands) {
   CLI::App* command = subcommands.Add(app, "info", "The slot sizes and formats a pattern file fits, and its slots",
                                       [options] { return Finish(RunInfo(*options)); });
   AddLayoutOptions(*command, options->layout);
+  AddColoursOption(*command, options->layout);
   command->add_option("files", options->inputs, "Pattern files")->required()->type_name("FILE.DAT");
 }
 

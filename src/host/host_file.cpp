@@ -37,7 +37,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 // process id and a counter.
 std::string TemporaryName(const fs::path& target) {
   static std::atomic<unsigned> counter{0};
-  const fs::path name = "." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
+  const fs::path name = std::string(".") + target.filename().string() + "." + std::to_string(::getpid()) + "." +
                         std::to_string(counter.fetch_add(1)) + ".tmp";
   return (target.parent_path() / name).string();
 }

@@ -60,7 +60,7 @@ bool HasColour(const PatternLayout& layout, const std::uint8_t* data) {
   return false;
 }
 
-std::vector<Candidate> Candidates(const std::string& bytes) {
+std::vector<Candidate> Candidates(const std::string& bytes, int colour_planes) {
   std::vector<Candidate> candidates;
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
   for (int format = 0; format < 3; ++format) {
@@ -69,6 +69,7 @@ std::vector<Candidate> Candidates(const std::string& bytes) {
         PatternLayout layout;
         layout.width_bytes = width_bytes;
         layout.height = height;
+        layout.colour_planes = colour_planes;
         layout.transparency = format != 2;
         layout.t_polarity = format == 0 ? 0 : 1;
         if (static_cast<std::size_t>(layout.FileBytes()) != bytes.size()) continue;
@@ -103,7 +104,7 @@ CommandOutcome RunInfo(const InfoOptions& options) {
   for (const std::string& path : options.inputs) {
     const FileRead file = ReadWholeFile(path);
     if (file.error) return {file.error->exit_code, {}, file.error->Line()};
-    const std::vector<Candidate> candidates = Candidates(file.bytes);
+    const std::vector<Candidate> candidates = Candidates(file.bytes, settings.colour_planes);
     std::string& out = outcome.out;
     out += path + ": " + std::to_string(file.bytes.size()) + " bytes";
     if (candidates.empty()) {

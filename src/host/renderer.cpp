@@ -169,7 +169,7 @@ void RenderScreen(const pc98::Machine& machine, std::uint64_t frame, Picture& pi
 }
 
 void RenderTextRows(const pc98::Machine& machine, std::uint64_t frame, int first_row, int end_row, Picture& picture) {
-  if (picture.size() != static_cast<std::size_t>(kPictureWidth * kPictureHeight)) {
+  if (picture.size() != static_cast<std::size_t>(kPictureWidth) * kPictureHeight) {
     picture.assign(kPictureWidth * kPictureHeight, 0);
   }
   RenderGraphics(machine.graphics(), first_row * kTextRowHeight, end_row * kTextRowHeight, picture.data());

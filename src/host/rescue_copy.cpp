@@ -190,6 +190,8 @@ std::vector<std::uint8_t> PackAllSlots(const velkor::Program& program) {
   return data;
 }
 
+// Over the complexity limit of .clang-tidy: to be split into its files.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 std::optional<RescueCopy> WriteRescueCopy(const velkor::Program& program, const fs::path& folder, std::string* error) {
   const std::vector<std::uint8_t> data = PackAllSlots(program);
   int width = 0;

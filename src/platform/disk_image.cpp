@@ -151,6 +151,8 @@ struct ImageParsers {
     return {Flat(ImageFormat::kFdi, std::move(bytes), geometry, header), {}};
   }
 
+  // Over the complexity limit of .clang-tidy: to be split into its passes.
+  // NOLINTNEXTLINE(readability-function-cognitive-complexity)
   static ParsedImage D88(std::vector<std::uint8_t>& bytes) {
     if (bytes.size() < kD88HeaderBytes) return Refuse("too short for a D88 header");
     const std::uint32_t disk_size = Get32(bytes, kD88DiskSize);

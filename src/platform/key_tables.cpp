@@ -36,7 +36,7 @@ constexpr KeyRow Symbol(std::uint8_t scan, KeyCell plain, KeyCell shifted, KeyCe
 
 // A letter key: CAPS swaps the cases, CTRL gives the letter's control code.
 constexpr KeyRow Letter(std::uint8_t scan, char upper, char32_t kana, char32_t kana_shifted, KeyCell grph) {
-  const auto capital = static_cast<KeyCell>(upper);
+  const auto capital = static_cast<KeyCell>(static_cast<unsigned char>(upper));
   const auto small = static_cast<KeyCell>(upper + ('a' - 'A'));
   const auto control = static_cast<KeyCell>(upper & 0x1F);
   return {scan, CodeIn::kLowByte, {small, capital, capital, small, Kana(kana), Kana(kana_shifted), grph, control}};

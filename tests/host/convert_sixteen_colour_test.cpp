@@ -107,4 +107,19 @@ TEST(ConvertSixteenColours, PaletteFileGivesTheSheetsColours) {
   EXPECT_NE(host::RunImport(options).error, "") << "indices 8-15 are no colours of an 8-colour sheet";
 }
 
+// info with --colours 16 weighs the layouts with the L plane: the editor's
+// 32 x 32 T1BRGL comes first, and the slots are read with it.
+TEST(ConvertSixteenColours, InfoFindsTheSixteenColourLayout) {
+  ScratchFolder folder;
+  EditorFile16(folder, "");
+  host::InfoOptions options;
+  options.layout = Options16("t1brg");
+  options.inputs = {folder / "ROW16.DAT"};
+  const host::CommandOutcome outcome = host::RunInfo(options);
+  ASSERT_EQ(outcome.error, "");
+  EXPECT_NE(outcome.out.find("twelve slots of:\n  32 x 32 T1BRGL (640 bytes a slot)\n"), std::string::npos)
+      << outcome.out;
+  EXPECT_NE(outcome.out.find("1: 1023 opaque dots, 1 transparent dots"), std::string::npos) << outcome.out;
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 
 namespace host {
 namespace {
@@ -189,7 +190,8 @@ TEST(FontTest, EveryTwoByteCharacterHasAGlyph) {
 }
 
 TEST(FontTest, CodesOutsideTheTwoByteRanges) {
-  for (const std::uint16_t sjis : {0x0041, 0x8000, 0x813F, 0x817F, 0x81FD, 0xA0A0, 0xF040, 0xFC40}) {
+  for (const std::uint16_t sjis :
+       std::initializer_list<std::uint16_t>{0x0041, 0x8000, 0x813F, 0x817F, 0x81FD, 0xA0A0, 0xF040, 0xFC40}) {
     EXPECT_EQ(SjisUnicode(sjis), 0u) << std::hex << sjis;
     EXPECT_EQ(FullWidthGlyph(sjis), nullptr) << std::hex << sjis;
   }

@@ -18,7 +18,7 @@ namespace {
 // One step as "<when> <what>": "key" for a step that waits for the program's
 // next key wait, "+N" for one N frames after the step before.
 std::string Describe(const ScriptStep& step) {
-  std::string when = step.trigger == StepTrigger::kOnKeyWait ? "key" : "+" + std::to_string(step.frames);
+  std::string when = step.trigger == StepTrigger::kOnKeyWait ? "key" : std::string("+") + std::to_string(step.frames);
   switch (step.kind) {
     case StepKind::kPress:
       return when + " press " + std::string(pc98::KeyName(step.scan_code));

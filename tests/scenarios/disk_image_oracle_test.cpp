@@ -139,8 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
                    ""},
         OracleDisk{
             "a 2DD raw image from velkor mkdisk", "disk2dd.hdm", {"VELKOR", "mkdisk", "--type", "2dd", "IMAGE"}, ""}),
-    [](const ::testing::TestParamInfo<OracleDisk>& info) {
-      std::string name = info.param.file_name;
+    [](const ::testing::TestParamInfo<OracleDisk>& param_info) {
+      std::string name = param_info.param.file_name;
       std::replace(name.begin(), name.end(), '.', '_');
       return name;
     });

@@ -12,7 +12,9 @@ constexpr std::uint32_t kLabelColour = 0xD0D0D0;
 
 void Fill(SDL_Surface* surface, int x, int y, int width, int height, std::uint32_t colour) {
   SDL_Rect rect{x, y, width, height};
-  SDL_FillRect(surface, &rect, SDL_MapRGB(surface->format, colour >> 16, (colour >> 8) & 0xFF, colour & 0xFF));
+  SDL_FillRect(surface, &rect,
+               SDL_MapRGB(surface->format, static_cast<Uint8>(colour >> 16), static_cast<Uint8>(colour >> 8),
+                          static_cast<Uint8>(colour)));
 }
 
 // Text in the font's 8 x 16 glyphs, one window pixel a glyph pixel.

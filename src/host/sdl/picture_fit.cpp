@@ -1,6 +1,7 @@
 #include "host/sdl/picture_fit.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "host/renderer.h"
 
@@ -17,8 +18,8 @@ PictureFit FitPicture(int area_width, int area_height, const FitOptions& options
     // The largest size of the picture's shape that fits, in whole pixels.
     const double scale = std::max(0.25, std::min(static_cast<double>(area_width) / kPictureWidth,
                                                  static_cast<double>(area_height) / base_height));
-    fit.width = static_cast<int>(kPictureWidth * scale + 0.5);
-    fit.height = static_cast<int>(base_height * scale + 0.5);
+    fit.width = static_cast<int>(std::lround(kPictureWidth * scale));
+    fit.height = static_cast<int>(std::lround(base_height * scale));
   } else {
     const int scale = std::max(1, std::min(area_width / kPictureWidth, area_height / base_height));
     fit.width = kPictureWidth * scale;
