@@ -1,6 +1,7 @@
 #include "machine.h"
 
-#include <cassert>
+#include <cstdio>
+#include <cstdlib>
 
 namespace pc98 {
 
@@ -65,7 +66,12 @@ void Machine::DeliverPendingInterrupt() {
 }
 
 void Machine::Wait(Ticks until, WaitReason reason) {
-  assert(driver_ != nullptr && "a waiting service needs a driver");
+  // A machine built without a driver can run no program that waits: that is
+  // a fault of the host, in every build type.
+  if (driver_ == nullptr) {
+    std::fputs("pc98::Machine: a waiting service was called on a machine without a driver\n", stderr);
+    std::abort();
+  }
   driver_->Wait(*this, until, reason);
 }
 
@@ -167,12 +173,6 @@ void Machine::ConsoleOut(std::uint8_t byte) {
 void Machine::ConsoleOut(std::string_view bytes) {
   Sync();
   console_.Write(bytes);
-}
-
-void Machine::ConsoleOutString(std::string_view dollar_text) {
-  Sync();
-  const auto end = dollar_text.find('$');
-  console_.Write(dollar_text.substr(0, end));
 }
 
 std::uint8_t Machine::ReadKeyNoEcho() {

@@ -80,7 +80,6 @@ class Machine {
   // --- Devices, for hosts and tests ---
   TextScreen& text_screen() { return text_screen_; }
   const TextScreen& text_screen() const { return text_screen_; }
-  Console& console() { return console_; }
   Graphics& graphics() { return graphics_; }
   const Graphics& graphics() const { return graphics_; }
   Keyboard& keyboard() { return keyboard_; }
@@ -113,7 +112,6 @@ class Machine {
   // --- MS-DOS: console and keyboard ---
   void ConsoleOut(std::uint8_t byte);                             // 02h, 06h
   void ConsoleOut(std::string_view bytes);                        // 06h byte by byte
-  void ConsoleOutString(std::string_view dollar_text);            // 09h: up to "$"
   std::uint8_t ReadKeyNoEcho();                                   // 07h
   void FlushKeyboard();                                           // 0Ch, AL = 00h
   std::uint8_t FlushAndReadKey();                                 // 0Ch, AL = 07h

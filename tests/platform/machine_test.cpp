@@ -203,4 +203,12 @@ TEST_F(MachineTest, VectorsCanBeSavedAndRestored) {
   EXPECT_THROW(machine.RaiseInterrupt(pc98::kStopVector), pc98::ProgramEnded);
 }
 
+// A host that forgot the driver learns it at the first wait, in every build
+// type, rather than finding the program hanging or running on garbage.
+TEST(MachineDeathTest, AWaitWithoutADriverEndsTheRun) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  pc98::Machine machine;
+  EXPECT_DEATH(machine.WaitKeyWord(), "without a driver");
+}
+
 }  // namespace
