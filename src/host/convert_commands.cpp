@@ -1,6 +1,7 @@
 // Registration of export, import and info on the command line.
 #include "host/convert_commands.h"
 
+#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <memory>
 

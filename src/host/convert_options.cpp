@@ -1,5 +1,6 @@
 #include "host/convert_options.h"
 
+#include <CLI/CLI.hpp>
 #include <cctype>
 #include <charconv>
 #include <filesystem>

@@ -3,7 +3,6 @@
 // and output name patterns.
 #pragma once
 
-#include <CLI/CLI.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +11,12 @@
 #include "host/host_file.h"
 #include "host/palette_file.h"
 #include "patterns/pattern_layout.h"
+
+// Only the sources that register options include CLI11 (a large header that
+// takes most of the build time of each source that includes it).
+namespace CLI {
+class App;
+}  // namespace CLI
 
 namespace host {
 

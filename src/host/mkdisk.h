@@ -2,11 +2,16 @@
 // blank formatted floppy disk image, refusing to replace an existing file.
 #pragma once
 
-#include <CLI/CLI.hpp>
 #include <optional>
 #include <string>
 
 #include "platform/disk_image.h"
+
+// Only the sources that register options include CLI11 (a large header that
+// takes most of the build time of each source that includes it).
+namespace CLI {
+class App;
+}  // namespace CLI
 
 namespace host {
 

@@ -1,5 +1,7 @@
 #include "host/subcommands.h"
 
+#include <CLI/CLI.hpp>
+
 #include "host/host_file.h"
 
 namespace host {

@@ -3,11 +3,16 @@
 // it after parsing; `velkor` without a subcommand opens the editor.
 #pragma once
 
-#include <CLI/CLI.hpp>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+// Only the sources that register options include CLI11 (a large header that
+// takes most of the build time of each source that includes it).
+namespace CLI {
+class App;
+}  // namespace CLI
 
 namespace host {
 

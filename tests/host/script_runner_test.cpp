@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -193,6 +194,49 @@ TEST_F(ScriptRunnerFiles, AFailedScreenshotLeavesThePathAlone) {
   EXPECT_EQ(result.errors.size(), 2u);
   EXPECT_TRUE(fs::is_symlink(Path("link.png")));
   EXPECT_EQ(Names(), std::vector<std::string>{"link.png"}) << "no temporary file is left";
+}
+
+// A real full disk: a small tmpfs filled up. The outputs fail with the
+// disk's own error and the files they would replace keep their old bytes
+// (the old writer truncated them first). Needs the right to mount.
+TEST_F(ScriptRunnerFiles, AFullDiskKeepsTheOldOutputs) {
+  const fs::path disk = folder_ / "disk";
+  fs::create_directory(disk);
+  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "cannot mount a tmpfs here";
+  {
+    std::ofstream(disk / "end.txt") << "old text";
+    std::ofstream(disk / "end.png") << "old picture";
+    std::ofstream filler(disk / "filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+    }
+  }
+  host::ScriptOptions options;
+  options.script_path = "full.vks";
+  options.text_path = (disk / "end.txt").string();
+  options.screenshot_path = (disk / "end.png").string();
+  options.trace_path = (disk / "trace.log").string();
+  const host::ScriptResult result = host::RunScriptText("key HELP\n", options);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(disk)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  const auto read = [&](const char* name) {
+    std::ifstream in(disk / name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  };
+  const std::string text = read("end.txt");
+  const std::string picture = read("end.png");
+  ::umount2(disk.c_str(), MNT_DETACH);
+  EXPECT_EQ(result.exit_code, host::kOutputFailedExitCode);
+  ASSERT_EQ(result.errors.size(), 3u);
+  for (const std::string& error : result.errors) {
+    EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+  }
+  EXPECT_EQ(text, "old text");
+  EXPECT_EQ(picture, "old picture");
+  EXPECT_EQ(names, (std::vector<std::string>{"end.png", "end.txt", "filler"})) << "no temporary or partial file";
 }
 
 // Outputs replace what was there whole, and leave nothing else beside it.
