@@ -194,6 +194,28 @@ std::string MakePng(const PngSpec& spec) {
   return out;
 }
 
+struct PngSource {
+  const std::string* bytes;
+  std::size_t at;
+};
+
+// Reads 8-bit palette indices into the rows; false on any libpng error. Kept
+// apart from the caller's vectors, so nothing that setjmp could clobber lives
+// in this frame.
+bool ReadIndexRows(png_structp png, png_infop info, PngSource* source, png_bytep* rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_read_fn(png, source, [](png_structp p, png_bytep data, png_size_t length) {
+    auto* s = static_cast<PngSource*>(png_get_io_ptr(p));
+    if (s->at + length > s->bytes->size()) png_error(p, "short");
+    std::copy_n(s->bytes->data() + s->at, length, data);
+    s->at += length;
+  });
+  png_read_info(png, info);
+  if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE || png_get_bit_depth(png, info) != 8) return false;
+  png_read_image(png, rows);
+  return true;
+}
+
 std::vector<std::uint8_t> PngIndices(const std::string& bytes, int* width, int* height) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
@@ -203,32 +225,15 @@ std::vector<std::uint8_t> PngIndices(const std::string& bytes, int* width, int* 
   png_image_free(&image);
   // The simplified reader remaps colour maps, so read the indices with the
   // full interface.
-  struct Source {
-    const std::string* bytes;
-    std::size_t at;
-  } source{&bytes, 0};
+  PngSource source{&bytes, 0};
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   std::vector<std::uint8_t> indices(static_cast<std::size_t>(*width * *height));
   std::vector<png_bytep> rows;
   for (int y = 0; y < *height; ++y) rows.push_back(indices.data() + y * *width);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return {};
-  }
-  png_set_read_fn(png, &source, [](png_structp p, png_bytep data, png_size_t length) {
-    auto* s = static_cast<Source*>(png_get_io_ptr(p));
-    if (s->at + length > s->bytes->size()) png_error(p, "short");
-    std::copy_n(s->bytes->data() + s->at, length, data);
-    s->at += length;
-  });
-  png_read_info(png, info);
-  if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE || png_get_bit_depth(png, info) != 8) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return {};
-  }
-  png_read_image(png, rows.data());
+  const bool read = ReadIndexRows(png, info, &source, rows.data());
   png_destroy_read_struct(&png, &info, nullptr);
+  if (!read) return {};
   return indices;
 }
 
