@@ -135,20 +135,20 @@ int Channels(int colour_type) {
 
 // Rows packed as the file holds them: samples of bit_depth bits, MSB first,
 // 16-bit samples big-endian.
-std::vector<std::vector<png_byte>> PackedRows(const PngSpec& spec) {
-  const int channels = Channels(spec.colour_type);
+std::vector<std::vector<png_byte>> PackedRows(const PngShape& shape) {
+  const int channels = Channels(shape.colour_type);
   std::vector<std::vector<png_byte>> rows;
-  for (int y = 0; y < spec.height; ++y) {
-    const int samples = spec.width * channels;
-    std::vector<png_byte> row(static_cast<std::size_t>((samples * spec.bit_depth + 7) / 8), 0);
+  for (int y = 0; y < shape.height; ++y) {
+    const int samples = shape.width * channels;
+    std::vector<png_byte> row(static_cast<std::size_t>((samples * shape.bit_depth + 7) / 8), 0);
     for (int s = 0; s < samples; ++s) {
-      const std::uint16_t value = spec.samples[static_cast<std::size_t>(y * samples + s)];
-      if (spec.bit_depth == 16) {
+      const std::uint16_t value = shape.samples[static_cast<std::size_t>(y * samples + s)];
+      if (shape.bit_depth == 16) {
         row[static_cast<std::size_t>(2 * s)] = static_cast<png_byte>(value >> 8);
         row[static_cast<std::size_t>(2 * s + 1)] = static_cast<png_byte>(value);
       } else {
-        const int bit = s * spec.bit_depth;
-        row[static_cast<std::size_t>(bit / 8)] |= static_cast<png_byte>(value << (8 - spec.bit_depth - bit % 8));
+        const int bit = s * shape.bit_depth;
+        row[static_cast<std::size_t>(bit / 8)] |= static_cast<png_byte>(value << (8 - shape.bit_depth - bit % 8));
       }
     }
     rows.push_back(std::move(row));
@@ -158,20 +158,20 @@ std::vector<std::vector<png_byte>> PackedRows(const PngSpec& spec) {
 
 }  // namespace
 
-std::string MakePng(const PngSpec& spec) {
+std::string MakePng(const PngShape& shape) {
   std::string out;
-  std::vector<std::vector<png_byte>> rows = PackedRows(spec);
+  std::vector<std::vector<png_byte>> rows = PackedRows(shape);
   std::vector<png_bytep> pointers;
   for (auto& row : rows) pointers.push_back(row.data());
   std::vector<png_color> palette;
-  for (const auto& entry : spec.palette) palette.push_back({entry[0], entry[1], entry[2]});
-  std::vector<png_byte> alpha(spec.palette_alpha.begin(), spec.palette_alpha.end());
+  for (const auto& entry : shape.palette) palette.push_back({entry[0], entry[1], entry[2]});
+  std::vector<png_byte> alpha(shape.palette_alpha.begin(), shape.palette_alpha.end());
   png_color_16 transparent{};
-  if (spec.transparent.size() == 1) transparent.gray = spec.transparent[0];
-  if (spec.transparent.size() == 3) {
-    transparent.red = spec.transparent[0];
-    transparent.green = spec.transparent[1];
-    transparent.blue = spec.transparent[2];
+  if (shape.transparent.size() == 1) transparent.gray = shape.transparent[0];
+  if (shape.transparent.size() == 3) {
+    transparent.red = shape.transparent[0];
+    transparent.green = shape.transparent[1];
+    transparent.blue = shape.transparent[2];
   }
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -180,14 +180,14 @@ std::string MakePng(const PngSpec& spec) {
     return {};
   }
   png_set_write_fn(png, &out, Append, nullptr);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(spec.width), static_cast<png_uint_32>(spec.height), spec.bit_depth,
-               spec.colour_type, spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, static_cast<png_uint_32>(shape.width), static_cast<png_uint_32>(shape.height),
+               shape.bit_depth, shape.colour_type, shape.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
   if (!alpha.empty()) png_set_tRNS(png, info, alpha.data(), static_cast<int>(alpha.size()), nullptr);
-  if (!spec.transparent.empty()) png_set_tRNS(png, info, nullptr, 0, &transparent);
+  if (!shape.transparent.empty()) png_set_tRNS(png, info, nullptr, 0, &transparent);
   png_write_info(png, info);
-  if (spec.interlaced) png_set_interlace_handling(png);
+  if (shape.interlaced) png_set_interlace_handling(png);
   png_write_image(png, pointers.data());
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);

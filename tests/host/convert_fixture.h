@@ -49,7 +49,7 @@ class ScratchFolder {
 
 // A PNG written by libpng from samples, row by row, channel by channel (one
 // value per sample, any bit depth); palette and tRNS as given.
-struct PngSpec {
+struct PngShape {
   int width = 0;
   int height = 0;
   int colour_type = 0;
@@ -60,7 +60,7 @@ struct PngSpec {
   std::vector<std::uint8_t> palette_alpha;  // tRNS of a palette image
   std::vector<std::uint16_t> transparent;   // tRNS of a grey (1 value) or RGB (3 values) image
 };
-std::string MakePng(const PngSpec& spec);
+std::string MakePng(const PngShape& shape);
 
 // Indices of an 8-bit palette PNG read back with libpng.
 std::vector<std::uint8_t> PngIndices(const std::string& png, int* width, int* height);

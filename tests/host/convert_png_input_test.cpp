@@ -10,7 +10,7 @@
 
 namespace {
 
-using convert_test::PngSpec;
+using convert_test::PngShape;
 using convert_test::ReadFile;
 using convert_test::ScratchFolder;
 using convert_test::WriteFile;
@@ -61,42 +61,42 @@ std::vector<std::uint16_t> Samples(int colour_type, int bit_depth, int dot) {
   return samples;
 }
 
-PngSpec Spec(int colour_type, int bit_depth, bool interlaced, bool trns, const std::vector<int>& dots) {
-  PngSpec spec;
-  spec.width = 8;
-  spec.height = 2;
-  spec.colour_type = colour_type;
-  spec.bit_depth = bit_depth;
-  spec.interlaced = interlaced;
+PngShape ShapeOf(int colour_type, int bit_depth, bool interlaced, bool trns, const std::vector<int>& dots) {
+  PngShape shape;
+  shape.width = 8;
+  shape.height = 2;
+  shape.colour_type = colour_type;
+  shape.bit_depth = bit_depth;
+  shape.interlaced = interlaced;
   if (colour_type == PNG_COLOR_TYPE_PALETTE) {
     // The index is the colour number; transparency by index 8, or by an
     // alpha-0 entry elsewhere (index 12) when tRNS is present.
     for (int n = 0; n < 16; ++n) {
       const auto& c = Colour(n % 8);
-      spec.palette.push_back({c.red, c.green, c.blue});
+      shape.palette.push_back({c.red, c.green, c.blue});
     }
-    spec.palette.resize(static_cast<std::size_t>(1 << bit_depth), {0, 0, 0});
+    shape.palette.resize(static_cast<std::size_t>(1 << bit_depth), {0, 0, 0});
     // Below 4 bits the last index is the one made transparent by tRNS.
     const int clear = bit_depth >= 4 ? 12 : (1 << bit_depth) - 1;
     if (trns) {
-      spec.palette_alpha.assign(static_cast<std::size_t>(clear + 1), 255);
-      spec.palette_alpha.back() = 0;
+      shape.palette_alpha.assign(static_cast<std::size_t>(clear + 1), 255);
+      shape.palette_alpha.back() = 0;
     }
-    for (const int dot : dots) spec.samples.push_back(static_cast<std::uint16_t>(dot == 8 && trns ? clear : dot));
-    return spec;
+    for (const int dot : dots) shape.samples.push_back(static_cast<std::uint16_t>(dot == 8 && trns ? clear : dot));
+    return shape;
   }
   for (const int dot : dots) {
     const auto samples = Samples(colour_type, bit_depth, dot);
-    spec.samples.insert(spec.samples.end(), samples.begin(), samples.end());
+    shape.samples.insert(shape.samples.end(), samples.begin(), samples.end());
   }
   if (trns) {
     // One-bit grey has no third value: white is the transparent one there.
     const int top = (1 << bit_depth) - 1;
     const std::uint16_t value = static_cast<std::uint16_t>(bit_depth == 1 ? top : top / 3);
-    spec.transparent = (colour_type & PNG_COLOR_MASK_COLOR) ? std::vector<std::uint16_t>{value, value, value}
-                                                            : std::vector<std::uint16_t>{value};
+    shape.transparent = (colour_type & PNG_COLOR_MASK_COLOR) ? std::vector<std::uint16_t>{value, value, value}
+                                                             : std::vector<std::uint16_t>{value};
   }
-  return spec;
+  return shape;
 }
 
 host::CommandOutcome Import(const std::vector<std::string>& inputs, const std::string& output, bool nearest = false,
@@ -144,7 +144,7 @@ TEST(ConvertPngInput, EveryColourTypeAndBitDepthInterlacedOrNot) {
           SCOPED_TRACE("colour type " + std::to_string(kind.colour_type) + ", " + std::to_string(depth) + " bits" +
                        (interlaced ? ", interlaced" : "") + (trns ? ", tRNS" : ""));
           ScratchFolder folder;
-          const std::string png = convert_test::MakePng(Spec(kind.colour_type, depth, interlaced, trns, dots));
+          const std::string png = convert_test::MakePng(ShapeOf(kind.colour_type, depth, interlaced, trns, dots));
           ASSERT_FALSE(png.empty());
           WriteFile(folder / "in.png", png);
           const auto outcome = Import({folder / "in.png"}, folder / "OUT.DAT");
@@ -168,7 +168,7 @@ void Patch(std::string& png, std::size_t at, std::uint32_t value, std::size_t ch
 }
 
 TEST(ConvertPngInput, DamagedPngsGiveOneLineAndWriteNothing) {
-  const std::string good = convert_test::MakePng(Spec(PNG_COLOR_TYPE_RGB, 8, false, false, kDots));
+  const std::string good = convert_test::MakePng(ShapeOf(PNG_COLOR_TYPE_RGB, 8, false, false, kDots));
   const std::size_t idat = good.find("IDAT") - 4;
   std::string bad_ihdr_crc = good;
   bad_ihdr_crc[29] ^= 0x01;  // the IHDR's CRC
@@ -205,7 +205,7 @@ TEST(ConvertPngInput, DamagedPngsGiveOneLineAndWriteNothing) {
 
 TEST(ConvertPngInput, DotsOutsideThePaletteAndWrongSheets) {
   ScratchFolder folder;
-  PngSpec off = Spec(PNG_COLOR_TYPE_RGB, 8, false, false, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 0, 0, 0, 0});
+  PngShape off = ShapeOf(PNG_COLOR_TYPE_RGB, 8, false, false, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 0, 0, 0, 0});
   off.samples[static_cast<std::size_t>(3 * 11)] = 250;  // dot (3, 1): #FAFFFF
   WriteFile(folder / "off.png", convert_test::MakePng(off));
   auto outcome = Import({folder / "off.png"}, folder / "O.DAT");
@@ -218,14 +218,14 @@ TEST(ConvertPngInput, DotsOutsideThePaletteAndWrongSheets) {
   white[11] = 7;
   EXPECT_EQ(ReadFile(folder.path() / "O.DAT"), Expected(white));
 
-  PngSpec index = Spec(PNG_COLOR_TYPE_PALETTE, 4, false, false, kDots);
+  PngShape index = ShapeOf(PNG_COLOR_TYPE_PALETTE, 4, false, false, kDots);
   index.samples[5] = 9;
   WriteFile(folder / "index.png", convert_test::MakePng(index));
   EXPECT_EQ(
       Import({folder / "index.png"}, folder / "I.DAT").error,
       "velkor: " + (folder / "index.png") + ": dot (5, 0) has index 9, outside the colours 0-7 and transparent 8");
 
-  WriteFile(folder / "sheet.png", convert_test::MakePng(Spec(PNG_COLOR_TYPE_RGB, 8, false, false, white)));
+  WriteFile(folder / "sheet.png", convert_test::MakePng(ShapeOf(PNG_COLOR_TYPE_RGB, 8, false, false, white)));
   EXPECT_EQ(Import({folder / "sheet.png"}, folder / "W.DAT", false, "16x2").error,
             "velkor: " + (folder / "sheet.png") + ": the sheet is 8 x 2 dots, not whole slots of 16 x 2");
   std::vector<std::string> thirteen(13, folder / "sheet.png");
@@ -241,13 +241,13 @@ TEST(ConvertPngInput, APaletteFileGivesTheColours) {
   std::vector<host::PaletteColour> colours;
   for (int n = 0; n < 8; ++n) colours.push_back({static_cast<std::uint8_t>(n * 30), 10, 20});
   ASSERT_EQ(host::WritePaletteFile(folder / "p.pal", colours, "test"), std::nullopt);
-  PngSpec spec;
-  spec.width = 8;
-  spec.height = 2;
-  spec.colour_type = PNG_COLOR_TYPE_RGB;
+  PngShape shape;
+  shape.width = 8;
+  shape.height = 2;
+  shape.colour_type = PNG_COLOR_TYPE_RGB;
   for (int i = 0; i < 16; ++i)
-    spec.samples.insert(spec.samples.end(), {static_cast<std::uint16_t>((i % 8) * 30), 10, 20});
-  WriteFile(folder / "in.png", convert_test::MakePng(spec));
+    shape.samples.insert(shape.samples.end(), {static_cast<std::uint16_t>((i % 8) * 30), 10, 20});
+  WriteFile(folder / "in.png", convert_test::MakePng(shape));
   host::ImportOptions options;
   options.layout.size = "8x2";
   options.layout.palette = folder / "p.pal";

@@ -137,30 +137,30 @@ TEST(ConvertRoundTrip, IndexedSheetsImportAndExportToTheSamePixels) {
   for (const SizeFormat& c : AllSizesAndFormats()) {
     SCOPED_TRACE(convert_test::SizeText(c));
     const velkor::PatternLayout layout = convert_test::LayoutOf(c);
-    convert_test::PngSpec spec;
-    spec.width = 4 * c.width;
-    spec.height = 3 * c.height;
-    spec.colour_type = 3;
+    convert_test::PngShape shape;
+    shape.width = 4 * c.width;
+    shape.height = 3 * c.height;
+    shape.colour_type = 3;
     const auto defaults = host::DefaultDigitalColours();
-    for (const auto& colour : defaults) spec.palette.push_back({colour.red, colour.green, colour.blue});
+    for (const auto& colour : defaults) shape.palette.push_back({colour.red, colour.green, colour.blue});
     if (layout.transparency) {
-      spec.palette.push_back({0, 0, 0});
-      spec.palette_alpha.assign(8, 255);
-      spec.palette_alpha.push_back(0);
+      shape.palette.push_back({0, 0, 0});
+      shape.palette_alpha.assign(8, 255);
+      shape.palette_alpha.push_back(0);
     }
-    for (int i = 0; i < spec.width * spec.height; ++i) {
-      spec.samples.push_back(static_cast<std::uint16_t>(random() % (layout.transparency ? 9u : 8u)));
+    for (int i = 0; i < shape.width * shape.height; ++i) {
+      shape.samples.push_back(static_cast<std::uint16_t>(random() % (layout.transparency ? 9u : 8u)));
     }
     ScratchFolder folder;
-    convert_test::WriteFile(folder / "in.png", convert_test::MakePng(spec));
+    convert_test::WriteFile(folder / "in.png", convert_test::MakePng(shape));
     ASSERT_EQ(Import(c, {folder / "in.png"}, folder / "S.DAT").error, "");
     ASSERT_EQ(Export(c, folder / "S.DAT", folder / "out.png").error, "");
     int width = 0;
     int height = 0;
     const auto indices = convert_test::PngIndices(ReadFile(folder.path() / "out.png"), &width, &height);
-    ASSERT_EQ(width, spec.width);
-    ASSERT_EQ(height, spec.height);
-    EXPECT_TRUE(std::equal(indices.begin(), indices.end(), spec.samples.begin()));
+    ASSERT_EQ(width, shape.width);
+    ASSERT_EQ(height, shape.height);
+    EXPECT_TRUE(std::equal(indices.begin(), indices.end(), shape.samples.begin()));
 
     ASSERT_EQ(Export(c, folder / "S.DAT", folder / "out.json").error, "");
     const auto json = nlohmann::json::parse(ReadFile(folder.path() / "out.json"));
@@ -169,7 +169,7 @@ TEST(ConvertRoundTrip, IndexedSheetsImportAndExportToTheSamePixels) {
     EXPECT_EQ(json["frames"][5]["frame"],
               (nlohmann::json{{"x", c.width}, {"y", c.height}, {"w", c.width}, {"h", c.height}}));
     EXPECT_EQ(json["meta"]["image"], "out.png");
-    EXPECT_EQ(json["meta"]["size"], (nlohmann::json{{"w", spec.width}, {"h", spec.height}}));
+    EXPECT_EQ(json["meta"]["size"], (nlohmann::json{{"w", shape.width}, {"h", shape.height}}));
   }
 }
 
