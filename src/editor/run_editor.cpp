@@ -17,7 +17,7 @@ constexpr std::uint8_t kVsyncRequestBit = 0x04;  // interrupt request 2
 constexpr std::uint8_t kVsyncArmPort = 0x64;
 
 void InstallFrameTick(Program& program) {
-  pc98::Machine& machine = program.machine;
+  pc98::MachineServices& machine = program.machine;
   program.entry.SavedVsyncVector = machine.GetVector(pc98::kVsyncVector);
   machine.SetVector(pc98::kVsyncVector, [&program] { FrameTick(program); });
   machine.DisableInterrupts();
@@ -45,7 +45,7 @@ void BuildEditorScreen(Program& program) {
 }  // namespace
 
 void LeaveEditor(Program& program) {
-  pc98::Machine& machine = program.machine;
+  pc98::MachineServices& machine = program.machine;
   BlinkStop(program);
   SetSlotFrame(program, FrameSwitch::kOff);
   ClearWorkPlanes(program);
