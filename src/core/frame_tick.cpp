@@ -14,6 +14,8 @@ namespace {
 
 constexpr std::uint8_t kPicPort = 0x00;
 constexpr std::uint8_t kEndOfInterrupt = 0x20;
+constexpr std::uint8_t kPicMaskPort = 0x02;
+constexpr std::uint8_t kVsyncRequestBit = 0x04;  // interrupt request 2
 constexpr std::uint8_t kVsyncArmPort = 0x64;
 constexpr std::uint8_t kGdcStatusPort = 0xA0;
 constexpr std::uint8_t kRetraceBit = 0x20;
@@ -107,6 +109,27 @@ bool KeypadDigitHeld(Program& program) {
 void WaitFrameFlag(Program& program) {
   while (program.tick.FrameFlag == 0) program.machine.Halt();
   program.tick.FrameFlag = 0;
+}
+
+void InstallFrameTick(Program& program) {
+  pc98::Machine& machine = program.machine;
+  program.entry.SavedVsyncVector = machine.GetVector(pc98::kVsyncVector);
+  machine.SetVector(pc98::kVsyncVector, [&program] { FrameTick(program); });
+  machine.DisableInterrupts();
+  program.entry.SavedPicMask = machine.In(kPicMaskPort);
+  machine.Out(kPicMaskPort, static_cast<std::uint8_t>(program.entry.SavedPicMask & ~kVsyncRequestBit));
+  machine.EnableInterrupts();
+  machine.Out(kVsyncArmPort, 0);
+}
+
+void RemoveFrameTick(Program& program) {
+  pc98::Machine& machine = program.machine;
+  // The vector goes back before the mask: the system's own handler serves
+  // the still unmasked interrupt in between.
+  machine.SetVector(pc98::kVsyncVector, program.entry.SavedVsyncVector);
+  machine.DisableInterrupts();
+  machine.Out(kPicMaskPort, program.entry.SavedPicMask);
+  machine.EnableInterrupts();
 }
 
 }  // namespace velkor
