@@ -29,7 +29,7 @@ constexpr std::uint8_t kKeypadDigitsGroup9 = 0x5D;
 // Keypad "+" and "=" held together do not cut a wait short.
 constexpr std::uint8_t kKeypadPlusAndEquals = 0x22;
 
-void PollRetrace(pc98::Machine& machine, bool until_in_retrace) {
+void PollRetrace(pc98::MachineServices& machine, bool until_in_retrace) {
   while (((machine.In(kGdcStatusPort) & kRetraceBit) != 0) != until_in_retrace) {
   }
 }
@@ -37,7 +37,7 @@ void PollRetrace(pc98::Machine& machine, bool until_in_retrace) {
 }  // namespace
 
 void FrameTick(Program& program) {
-  pc98::Machine& machine = program.machine;
+  pc98::MachineServices& machine = program.machine;
   machine.DisableInterrupts();
   FrameTickState& tick = program.tick;
   tick.FrameFlag = 1;
@@ -54,13 +54,13 @@ void FrameTick(Program& program) {
 
 void CursorToggle(Program& program) {
   const EditorState& state = program.editor;
-  pc98::Graphics& graphics = program.machine.graphics();
+  pc98::MachineServices& machine = program.machine;
   const BitAddress dot = PreviewPixel(state.CurrentSlot, state.CursorX, state.CursorY);
   // The frame runs along the gap dots around the cell: from the line above
   // the cell down to the cell's own bottom gap line.
   const int frame_top = GridCellOffset(state.CursorX, state.CursorY) - pc98::kBytesPerLine;
   for (int p = 0; p < ColourPlaneCount(state); ++p) {
-    std::uint8_t* plane = graphics.plane(p);
+    std::uint8_t* plane = machine.GraphicsPlane(p);
     plane[dot.offset] ^= dot.bit;
     plane[frame_top] ^= 0xFF;
     for (int line = 1; line <= 7; ++line) plane[frame_top + line * pc98::kBytesPerLine] ^= 0x81;
@@ -84,7 +84,7 @@ void BlinkStart(Program& program) {
 void RepeatWait(Program& program) { RepeatWaitFrames(program, program.tick.RepeatDelay); }
 
 void RepeatWaitFrames(Program& program, int frames) {
-  pc98::Machine& machine = program.machine;
+  pc98::MachineServices& machine = program.machine;
   auto n = static_cast<std::uint8_t>(frames);
   do {
     PollRetrace(machine, true);
@@ -112,7 +112,7 @@ void WaitFrameFlag(Program& program) {
 }
 
 void InstallFrameTick(Program& program) {
-  pc98::Machine& machine = program.machine;
+  pc98::MachineServices& machine = program.machine;
   program.entry.SavedVsyncVector = machine.GetVector(pc98::kVsyncVector);
   machine.SetVector(pc98::kVsyncVector, [&program] { FrameTick(program); });
   machine.DisableInterrupts();
@@ -123,7 +123,7 @@ void InstallFrameTick(Program& program) {
 }
 
 void RemoveFrameTick(Program& program) {
-  pc98::Machine& machine = program.machine;
+  pc98::MachineServices& machine = program.machine;
   // The vector goes back before the mask: the system's own handler serves
   // the still unmasked interrupt in between.
   machine.SetVector(pc98::kVsyncVector, program.entry.SavedVsyncVector);

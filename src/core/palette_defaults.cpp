@@ -24,7 +24,7 @@ constexpr std::uint8_t kAnalogGreenPort = 0xAA;
 constexpr std::uint8_t kAnalogRedPort = 0xAC;
 constexpr std::uint8_t kAnalogBluePort = 0xAE;
 
-void SendAnalogEntry(pc98::Machine& machine, int entry, const AnalogEntry& levels) {
+void SendAnalogEntry(pc98::MachineServices& machine, int entry, const AnalogEntry& levels) {
   machine.Out(kAnalogEntryPort, static_cast<std::uint8_t>(entry));
   machine.Out(kAnalogBluePort, levels[kAnalogBlue]);
   machine.Out(kAnalogRedPort, levels[kAnalogRed]);
@@ -66,7 +66,7 @@ void SetDefaultPalette(Program& program) {
 // The shadow keeps the user's values: blanking is undone by the defaults.
 void BlankPalette(Program& program) {
   if (SixteenColours(program)) {
-    pc98::Machine& machine = program.machine;
+    pc98::MachineServices& machine = program.machine;
     for (int n = 1; n < kAnalogEntryCount; ++n) {
       machine.Out(kAnalogEntryPort, static_cast<std::uint8_t>(n));
       machine.Out(kAnalogGreenPort, kAnalogBlankEntry[kAnalogGreen]);

@@ -131,7 +131,7 @@ void ServeHeldKeys(Program& program) {
 }  // namespace
 
 void RunKeyLoop(Program& program) {
-  pc98::Machine& machine = program.machine;
+  pc98::MachineServices& machine = program.machine;
   for (;;) {
     Print(program, "\x1b[>5h");
     machine.Out(0x64, 0);

@@ -192,10 +192,10 @@ WriteOutcome WriteAll(const std::vector<RescueFile>& files, std::string* error) 
 }  // namespace
 
 PlaneCopy PlanesWithoutCursor(const velkor::Program& program) {
-  const pc98::Graphics& graphics = program.machine.graphics();
+  const pc98::MachineServices& machine = program.machine;
   PlaneCopy planes(static_cast<std::size_t>(pc98::kPlaneCount * pc98::kPlaneBytes));
   for (int p = 0; p < pc98::kPlaneCount; ++p) {
-    std::copy_n(graphics.plane(p), pc98::kPlaneBytes, planes.begin() + p * pc98::kPlaneBytes);
+    std::copy_n(machine.GraphicsPlane(p), pc98::kPlaneBytes, planes.begin() + p * pc98::kPlaneBytes);
   }
   if (program.tick.CursorShown != 0) {
     const velkor::EditorState& state = program.editor;
@@ -226,14 +226,14 @@ std::vector<std::uint8_t> WorkWatch::Work() const {
                velkor::kPatternStoreBytes + work.size());
   // Read from the machine's planes in place, the cursor's dot put back
   // where the blink inverted it.
-  const pc98::Graphics& graphics = program_.machine.graphics();
+  const pc98::MachineServices& machine = program_.machine;
   const auto cursor = velkor::PreviewPixel(state.CurrentSlot, state.CursorX, state.CursorY);
   const bool cursor_shown = program_.tick.CursorShown != 0;
   for (int slot = 1; slot <= kSlots; ++slot) {
     for (int p = 0; p < pc98::kPlaneCount; ++p) {
       for (int y = 0; y < 48; ++y) {
         const int offset = velkor::PreviewBase(slot) + pc98::kBytesPerLine * y;
-        const std::uint8_t* row = graphics.plane(p) + offset;
+        const std::uint8_t* row = machine.GraphicsPlane(p) + offset;
         work.insert(work.end(), row, row + velkor::kSlotMaskRowBytes);
         const int cursor_byte = cursor.offset - offset;
         if (cursor_shown && p < velkor::ColourPlaneCount(state) && cursor_byte >= 0 &&

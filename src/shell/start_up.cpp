@@ -22,7 +22,7 @@ constexpr std::uint8_t kAnalogModeOn = 0x01;
 [[noreturn]] void RunMenu(Program& program);
 
 void RunProgram(Program& program) {
-  pc98::Machine& machine = program.machine;
+  pc98::MachineServices& machine = program.machine;
   const bool sixteen = program.shell.StartColourMode == kColourMode16;
   program.editor.ColourMode = sixteen ? kColourMode16 : kColourMode8;
   // The transparent pseudo-colour follows the last real colour.

@@ -25,7 +25,7 @@ TEST(ProgramRun, TellsHowTheRunEnded) {
   const Case cases[] = {
       {"returned", [](velkor::Program&) {}, velkor::RunEnd::kReturned, 0},
       {"exited with a code", [](velkor::Program& p) { p.machine.Exit(3); }, velkor::RunEnd::kExited, 3},
-      {"STOP's default handler", [](velkor::Program& p) { p.machine.RaiseInterrupt(pc98::kStopVector); },
+      {"STOP's default handler", [](velkor::Program& p) { p.machine.GetVector(pc98::kStopVector)(); },
        velkor::RunEnd::kExited, 0},
       {"waited for a key that no event brings", [](velkor::Program& p) { p.machine.WaitKeyWord(); },
        velkor::RunEnd::kInputOver, 0},

@@ -129,7 +129,7 @@ int RunWindow(const WindowOptions& options) {
   ApplyColourSettings(options.colours, program);
   sdl_host.AttachProgram(program);
   // The work as the settings leave it counts as kept.
-  CloseGuard close_guard(sdl.window(), program);
+  CloseGuard close_guard(sdl.window(), run.machine(), program);
   sdl_host.SetCloseGuard(&close_guard);
   try {
     return run.Run().exit_code;
