@@ -6,11 +6,11 @@
 #include <sstream>
 
 #include "host/host_file.h"
+#include "host/program_run.h"
 #include "host/script.h"
 #include "host/script_driver.h"
 #include "host/text_dump.h"
 #include "platform/machine.h"
-#include "shell/program_run.h"
 
 namespace host {
 
@@ -80,7 +80,7 @@ ScriptResult RunScriptText(const std::string& script_text, const ScriptOptions& 
   ScriptDriver driver(result.errors);
   driver.Play(script.steps, 0);
   TraceRecorder trace;
-  velkor::ProgramRun run(driver, &trace, options.drives);
+  host::ProgramRun run(driver, &trace, options.drives);
   const pc98::Machine& machine = run.machine();
   ApplyColourSettings(options.colours, run.program());
   // A script that is over ends the run as a success.

@@ -9,9 +9,9 @@
 
 #include "core/frame_tick.h"
 #include "core/program.h"
+#include "host/program_run.h"
 #include "platform/machine.h"
 #include "platform/machine_time_driver.h"
-#include "shell/program_run.h"
 
 namespace velkor_test {
 
@@ -47,7 +47,7 @@ struct EditorFixture : ::testing::Test {
   void InstallFrameTick() { velkor::InstallFrameTick(program); }
 
   EventDriver driver;
-  velkor::ProgramRun run{driver, &driver};
+  host::ProgramRun run{driver, &driver};
   pc98::Machine& machine = run.machine();
   velkor::Program& program = run.program();
 };

@@ -161,7 +161,7 @@ TEST_F(PanelTest, ConfirmPromptAnswers) {
   };
   for (const Case& c : cases) {
     velkor_test::EventDriver d;
-    velkor::ProgramRun case_run(d, &d);
+    host::ProgramRun case_run(d, &d);
     pc98::Machine& m = case_run.machine();
     velkor::Program& p = case_run.program();
     m.ConsoleOut("\x1b[>1h");

@@ -134,7 +134,7 @@ TEST_F(EditorLoopTest, KeysWithoutCommandOnlyResetRepeatDelay) {
   };
   for (const Case& c : cases) {
     velkor_test::EventDriver d;
-    velkor::ProgramRun case_run(d, &d);
+    host::ProgramRun case_run(d, &d);
     velkor::Program& p = case_run.program();
     for (const auto& [frame, name] : c.keys) {
       if (name[0] == '+' || name[0] == '-') {

@@ -10,13 +10,13 @@
 
 #include "core/message_area.h"
 #include "files/files.h"
+#include "host/program_run.h"
 #include "host/text_dump.h"
 #include "platform/dos_test_folder.h"
 #include "platform/key_names.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/machine_time_driver.h"
-#include "shell/program_run.h"
 
 namespace velkor_test {
 
@@ -56,7 +56,7 @@ class KeyFeeder : public pc98::MachineTimeDriver, public pc98::MachineObserver {
 struct FileCommandTest : ::testing::Test {
   TestFolder a;
   KeyFeeder feeder;
-  velkor::ProgramRun run{feeder, &feeder};
+  host::ProgramRun run{feeder, &feeder};
   pc98::Machine& machine = run.machine();
   velkor::Program& program = run.program();
 
@@ -86,16 +86,16 @@ struct FileCommandTest : ::testing::Test {
   void KanaKey(const char* name) { feeder.Type(*pc98::ScanCodeFromName(name), false, true); }
 
   // Runs a command; fails the test when it asks for more keys than queued.
-  void Run(velkor::Command command) {
-    const velkor::RunResult result = velkor::RunCommand(program, command);
-    EXPECT_EQ(result.end, velkor::RunEnd::kReturned) << "the command waited for a key the test did not give";
+  void Run(host::Command command) {
+    const host::RunResult result = host::RunCommand(program, command);
+    EXPECT_EQ(result.end, host::RunEnd::kReturned) << "the command waited for a key the test did not give";
     EXPECT_EQ(feeder.pending(), 0u) << "keys left over";
   }
 
   // Runs a command until it waits for a key after the queued ones, and
   // leaves it there (the screen shows its state at that moment).
-  void RunUntilItWaits(velkor::Command command) {
-    EXPECT_EQ(velkor::RunCommand(program, command).end, velkor::RunEnd::kInputOver)
+  void RunUntilItWaits(host::Command command) {
+    EXPECT_EQ(host::RunCommand(program, command).end, host::RunEnd::kInputOver)
         << "the command ended instead of waiting for a key";
   }
 

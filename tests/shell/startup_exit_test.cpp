@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "host/program_run.h"
 #include "platform/machine.h"
 #include "platform/machine_time_driver.h"
-#include "shell/program_run.h"
 #include "shell/shell.h"
 
 namespace {
@@ -45,9 +45,9 @@ class StartUpExitTest : public testing::Test {
     machine_.SetDriver(&driver);
     velkor::Program program(machine_);
     program.shell.StartColourMode = colour_mode;
-    const velkor::RunResult result = velkor::RunCommand(program);
+    const host::RunResult result = host::RunCommand(program);
     machine_.SetDriver(nullptr);
-    return result.end == velkor::RunEnd::kExited && result.exit_code == 0;
+    return result.end == host::RunEnd::kExited && result.exit_code == 0;
   }
 
   bool StopEndsTheProgram() {

@@ -21,9 +21,9 @@ bool ToolFixture::Run(Command command, const std::string& script) {
   machine.keyboard().ReleaseAll(machine.now());
   machine.keyboard().Flush();
   velkor::InstallFrameTick(program);
-  const velkor::RunResult result = velkor::RunCommand(program, command);
-  EXPECT_NE(result.end, velkor::RunEnd::kExited) << "the command ended the program";
-  if (result.end != velkor::RunEnd::kReturned) return false;
+  const host::RunResult result = host::RunCommand(program, command);
+  EXPECT_NE(result.end, host::RunEnd::kExited) << "the command ended the program";
+  if (result.end != host::RunEnd::kReturned) return false;
   // The command has restarted the blink; take the cursor image off so that
   // the pictures can be compared.
   velkor::BlinkStop(program);

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "core/program.h"
+#include "host/program_run.h"
 #include "host/script_driver.h"
 #include "platform/machine.h"
-#include "shell/program_run.h"
 
 namespace velkor_test {
 
@@ -50,7 +50,7 @@ class ToolFixture : public ::testing::Test, public pc98::MachineObserver {
 
   std::vector<std::string> script_errors;  // of files the script's shot and text steps wrote
   host::ScriptDriver driver{script_errors};
-  velkor::ProgramRun run{driver, this};
+  host::ProgramRun run{driver, this};
   pc98::Machine& machine = run.machine();
   velkor::Program& program = run.program();
   std::vector<std::uint64_t> beep_frames;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/program.h"
+#include "host/program_run.h"
 #include "host/sdl/audio.h"
 #include "host/sdl/close_guard.h"
 #include "host/sdl/key_map.h"
@@ -15,7 +16,6 @@
 #include "host/sdl/realtime_driver.h"
 #include "host/sdl/sdl_host.h"
 #include "platform/machine.h"
-#include "shell/program_run.h"
 
 namespace host {
 namespace {
@@ -120,7 +120,7 @@ int RunWindow(const WindowOptions& options) {
   SdlHost sdl_host(sdl.window(), sdl.audio(), look);
   if (options.fullscreen) sdl_host.StartFullscreen();
   RealTimeDriver driver(sdl_host);
-  velkor::ProgramRun run(driver, &sdl_host, options.drives);
+  host::ProgramRun run(driver, &sdl_host, options.drives);
   sdl_host.Attach(run.machine());
   sdl_host.ShowFirst(run.machine());
   sdl.OpenAudio();

@@ -11,9 +11,9 @@
 #include "platform/machine.h"
 #include "shell/shell.h"
 
-namespace velkor {
+namespace host {
 
-using Command = void (*)(Program&);
+using Command = void (*)(velkor::Program&);
 
 enum class RunEnd : std::uint8_t {
   kReturned,   // the command returned (a test runs one command by itself)
@@ -29,7 +29,7 @@ struct RunResult {
 // Runs the command (the whole program, from start-up, unless another is
 // given) until it ends. Whatever else a host throws to end a run (the window
 // was closed) goes on to the host.
-RunResult RunCommand(Program& program, Command command = RunProgram);
+RunResult RunCommand(velkor::Program& program, Command command = velkor::RunProgram);
 
 // A fresh machine, moved by the driver and reported to the observer, with
 // the drives given, and a fresh program on it. Both live on the heap: the
@@ -40,14 +40,14 @@ class ProgramRun {
 
   pc98::Machine& machine() { return *machine_; }
   const pc98::Machine& machine() const { return *machine_; }
-  Program& program() { return *program_; }
-  const Program& program() const { return *program_; }
+  velkor::Program& program() { return *program_; }
+  const velkor::Program& program() const { return *program_; }
 
-  RunResult Run(Command command = RunProgram) { return RunCommand(*program_, command); }
+  RunResult Run(Command command = velkor::RunProgram) { return RunCommand(*program_, command); }
 
  private:
   std::unique_ptr<pc98::Machine> machine_;
-  std::unique_ptr<Program> program_;
+  std::unique_ptr<velkor::Program> program_;
 };
 
-}  // namespace velkor
+}  // namespace host

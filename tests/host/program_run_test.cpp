@@ -1,6 +1,6 @@
 // A run to its end: how each way of ending is told apart, and the machine
 // and program that a run set up is built with.
-#include "shell/program_run.h"
+#include "host/program_run.h"
 
 #include <gtest/gtest.h>
 
@@ -18,22 +18,22 @@ struct BeepCounter : pc98::MachineObserver {
 TEST(ProgramRun, TellsHowTheRunEnded) {
   struct Case {
     const char* name;
-    velkor::Command command;
-    velkor::RunEnd end;
+    host::Command command;
+    host::RunEnd end;
     int exit_code;
   };
   const Case cases[] = {
-      {"returned", [](velkor::Program&) {}, velkor::RunEnd::kReturned, 0},
-      {"exited with a code", [](velkor::Program& p) { p.machine.Exit(3); }, velkor::RunEnd::kExited, 3},
+      {"returned", [](velkor::Program&) {}, host::RunEnd::kReturned, 0},
+      {"exited with a code", [](velkor::Program& p) { p.machine.Exit(3); }, host::RunEnd::kExited, 3},
       {"STOP's default handler", [](velkor::Program& p) { p.machine.GetVector(pc98::kStopVector)(); },
-       velkor::RunEnd::kExited, 0},
+       host::RunEnd::kExited, 0},
       {"waited for a key that no event brings", [](velkor::Program& p) { p.machine.WaitKeyWord(); },
-       velkor::RunEnd::kInputOver, 0},
+       host::RunEnd::kInputOver, 0},
   };
   for (const Case& c : cases) {
     pc98::MachineTimeDriver driver;
-    velkor::ProgramRun run(driver, nullptr);
-    const velkor::RunResult result = run.Run(c.command);
+    host::ProgramRun run(driver, nullptr);
+    const host::RunResult result = run.Run(c.command);
     EXPECT_EQ(result.end, c.end) << c.name;
     EXPECT_EQ(result.exit_code, c.exit_code) << c.name;
   }
@@ -41,7 +41,7 @@ TEST(ProgramRun, TellsHowTheRunEnded) {
 
 TEST(ProgramRun, WhatAHostThrowsToEndARunGoesThrough) {
   pc98::MachineTimeDriver driver;
-  velkor::ProgramRun run(driver, nullptr);
+  host::ProgramRun run(driver, nullptr);
   EXPECT_THROW(run.Run([](velkor::Program&) { throw std::runtime_error("window closed"); }), std::runtime_error);
 }
 
@@ -53,11 +53,11 @@ TEST(ProgramRun, TheWholeProgramRunsOnTheMachineItBuilt) {
   BeepCounter observer;
   pc98::Drives drives;
   drives.Map(3, {"/nonexistent-velkor-folder", std::nullopt});
-  velkor::ProgramRun run(driver, &observer, drives);
+  host::ProgramRun run(driver, &observer, drives);
   EXPECT_EQ(&run.program().machine, &run.machine());
   EXPECT_TRUE(run.machine().drives().Exists(3)) << "the drives given";
-  const velkor::RunResult result = run.Run();
-  EXPECT_EQ(result.end, velkor::RunEnd::kExited);
+  const host::RunResult result = run.Run();
+  EXPECT_EQ(result.end, host::RunEnd::kExited);
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_FALSE(run.machine().graphics().display_on()) << "the exit turned the display off";
 }

@@ -1,10 +1,10 @@
-#include "shell/program_run.h"
+#include "host/program_run.h"
 
 #include "platform/machine_time_driver.h"
 
-namespace velkor {
+namespace host {
 
-RunResult RunCommand(Program& program, Command command) {
+RunResult RunCommand(velkor::Program& program, Command command) {
   try {
     command(program);
   } catch (const pc98::ProgramEnded& ended) {
@@ -19,7 +19,7 @@ ProgramRun::ProgramRun(pc98::Driver& driver, pc98::MachineObserver* observer, co
     : machine_(std::make_unique<pc98::Machine>(&driver)) {
   machine_->SetObserver(observer);
   machine_->drives() = drives;
-  program_ = std::make_unique<Program>(*machine_);
+  program_ = std::make_unique<velkor::Program>(*machine_);
 }
 
-}  // namespace velkor
+}  // namespace host
