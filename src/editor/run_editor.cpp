@@ -1,34 +1,32 @@
 // Entry into the editor and the exit from it: the frame tick on the
 // vertical-sync interrupt, the editor screen in its order, and on ESC the
 // way back to the main menu with the slot pictures and masks kept.
+#include "core/console_codes.h"
 #include "core/frame_tick.h"
 #include "core/grid.h"
 #include "core/message_area.h"
 #include "core/panel.h"
 #include "editor/editor.h"
 #include "editor/private/editor_loop.h"
+#include "platform/ports.h"
 
 namespace velkor {
 
 namespace {
-
-constexpr std::uint8_t kPicMaskPort = 0x02;
-constexpr std::uint8_t kVsyncRequestBit = 0x04;  // interrupt request 2
-constexpr std::uint8_t kVsyncArmPort = 0x64;
 
 void InstallFrameTick(Program& program) {
   pc98::Machine& machine = program.machine;
   program.entry.SavedVsyncVector = machine.GetVector(pc98::kVsyncVector);
   machine.SetVector(pc98::kVsyncVector, [&program] { FrameTick(program); });
   machine.DisableInterrupts();
-  program.entry.SavedPicMask = machine.In(kPicMaskPort);
-  machine.Out(kPicMaskPort, static_cast<std::uint8_t>(program.entry.SavedPicMask & ~kVsyncRequestBit));
+  program.entry.SavedPicMask = machine.In(pc98::port::kPicMask);
+  machine.Out(pc98::port::kPicMask, static_cast<std::uint8_t>(program.entry.SavedPicMask & ~pc98::kVsyncIrqBit));
   machine.EnableInterrupts();
-  machine.Out(kVsyncArmPort, 0);
+  machine.Out(pc98::port::kVsyncArm, 0);
 }
 
 void BuildEditorScreen(Program& program) {
-  Print(program, "\x1b[>5h");
+  Print(program, kHideCursor);
   Print(program, "\x1b[2J");
   ShowSlotSizeTable(program);
   WritePanelText(program);
@@ -49,13 +47,13 @@ void LeaveEditor(Program& program) {
   BlinkStop(program);
   SetSlotFrame(program, FrameSwitch::kOff);
   ClearWorkPlanes(program);
-  Print(program, "\x1b[>1h\x1b[2J\r\n\r\n");
+  Print(program, Join(kHideKeyRow, "\x1b[2J\r\n\r\n"));
   program.shell.MessageLineCount = 0;
   // The vector goes back before the mask: the system's own handler serves
   // the still unmasked interrupt in between.
   machine.SetVector(pc98::kVsyncVector, program.entry.SavedVsyncVector);
   machine.DisableInterrupts();
-  machine.Out(kPicMaskPort, program.entry.SavedPicMask);
+  machine.Out(pc98::port::kPicMask, program.entry.SavedPicMask);
   machine.EnableInterrupts();
 }
 
