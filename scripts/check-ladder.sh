@@ -48,5 +48,12 @@ while IFS= read -r hit; do
   fi
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' --include='*.h' --include='*.cpp' .  | sed 's#^\./##')
 
+# The program's folders see the machine only as its services
+# (platform/machine_services.h); the whole Machine is for hosts and tests.
+while IFS= read -r hit; do
+  echo "${hit%%:*}:$(cut -d: -f2 <<<"$hit"): includes \"platform/machine.h\"; the program uses platform/machine_services.h"
+  status=1
+done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"platform/machine\.h"' core patterns files tools editor shell)
+
 if [[ $status -eq 0 ]]; then echo "ladder: clean"; fi
 exit $status

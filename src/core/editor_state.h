@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/machine.h"
+#include "platform/machine_services.h"
 
 namespace velkor {
 

@@ -28,7 +28,7 @@ constexpr pc98::KeyGroupBits kKeypadPlusAndEquals =
     pc98::GroupBitsOf({pc98::scan::kKeypadPlus, pc98::scan::kKeypadEquals});
 static_assert(kKeypadPlusAndEquals.group == kKeypadDigitsGroup9.group);
 
-void PollRetrace(pc98::Machine& machine, bool until_in_retrace) {
+void PollRetrace(pc98::MachineServices& machine, bool until_in_retrace) {
   while (((machine.In(pc98::port::kGdcStatus) & pc98::kGdcRetraceBit) != 0) != until_in_retrace) {
   }
 }
@@ -36,7 +36,7 @@ void PollRetrace(pc98::Machine& machine, bool until_in_retrace) {
 }  // namespace
 
 void FrameTick(Program& program) {
-  pc98::Machine& machine = program.machine;
+  pc98::MachineServices& machine = program.machine;
   machine.DisableInterrupts();
   FrameTickState& tick = program.tick;
   tick.FrameFlag = 1;
@@ -53,13 +53,13 @@ void FrameTick(Program& program) {
 
 void CursorToggle(Program& program) {
   const EditorState& state = program.editor;
-  pc98::Graphics& graphics = program.machine.graphics();
+  pc98::MachineServices& machine = program.machine;
   const BitAddress dot = PreviewPixel(state.CurrentSlot, state.CursorX, state.CursorY);
   // The frame runs along the gap dots around the cell: from the line above
   // the cell down to the cell's own bottom gap line.
   const int frame_top = GridCellOffset(state.CursorX, state.CursorY) - pc98::kBytesPerLine;
   for (int p = 0; p < ColourPlaneCount(state); ++p) {
-    std::uint8_t* plane = graphics.plane(p);
+    std::uint8_t* plane = machine.GraphicsPlane(p);
     plane[dot.offset] ^= dot.bit;
     plane[frame_top] ^= 0xFF;
     for (int line = 1; line <= 7; ++line) plane[frame_top + line * pc98::kBytesPerLine] ^= 0x81;
@@ -83,7 +83,7 @@ void BlinkStart(Program& program) {
 void RepeatWait(Program& program) { RepeatWaitFrames(program, program.tick.RepeatDelay); }
 
 void RepeatWaitFrames(Program& program, int frames) {
-  pc98::Machine& machine = program.machine;
+  pc98::MachineServices& machine = program.machine;
   auto n = static_cast<std::uint8_t>(frames);
   do {
     PollRetrace(machine, true);

@@ -60,10 +60,10 @@ void DrawFrameInPlane(std::uint8_t* plane, int height, int width_bytes) {
 }  // namespace
 
 void PutCellByte(Program& program, int line, int byte_column, int colour, std::uint8_t pattern) {
-  pc98::Graphics& graphics = program.machine.graphics();
+  pc98::MachineServices& machine = program.machine;
   const int offset = line * kLine + byte_column;
   for (int p = 0; p < ColourPlaneCount(program.editor); ++p) {
-    graphics.plane(p)[offset] = ((colour >> p) & 1) != 0 ? pattern : 0;
+    machine.GraphicsPlane(p)[offset] = ((colour >> p) & 1) != 0 ? pattern : 0;
   }
 }
 
@@ -81,14 +81,14 @@ const std::uint8_t* CurrentGridMask(const Program& program) {
 
 void DrawGridFrame(Program& program) {
   const EditorState& state = program.editor;
-  pc98::Graphics& graphics = program.machine.graphics();
+  pc98::MachineServices& machine = program.machine;
   const int planes = ColourPlaneCount(state);
   for (int p = 0; p < planes; ++p) {
-    std::uint8_t* plane = graphics.plane(p);
+    std::uint8_t* plane = machine.GraphicsPlane(p);
     for (int line = 0; line < pc98::kScreenHeight; ++line) std::memset(plane + line * kLine, 0, kGridAreaBytes);
   }
   // The frame stands in every colour plane, so it shows colour 7 (15).
-  for (int p = 0; p < planes; ++p) DrawFrameInPlane(graphics.plane(p), state.SlotHeight, state.SlotWidthBytes);
+  for (int p = 0; p < planes; ++p) DrawFrameInPlane(machine.GraphicsPlane(p), state.SlotHeight, state.SlotWidthBytes);
 }
 
 void DrawColourStrip(Program& program) {
@@ -109,11 +109,11 @@ void DrawColourStrip(Program& program) {
 
 void RedrawEditGrid(Program& program) {
   const EditorState& state = program.editor;
-  pc98::Graphics& graphics = program.machine.graphics();
+  pc98::MachineServices& machine = program.machine;
   const int width = SlotWidthDots(state);
   const int preview = PreviewBase(state.CurrentSlot);
   for (int p = 0; p < ColourPlaneCount(state); ++p) {
-    std::uint8_t* plane = graphics.plane(p);
+    std::uint8_t* plane = machine.GraphicsPlane(p);
     for (int y = 0; y < state.SlotHeight; ++y) {
       for (int x = 0; x < width; ++x) {
         const bool set = (plane[preview + y * kLine + x / 8] & (0x80 >> (x % 8))) != 0;
@@ -135,7 +135,7 @@ void RedrawEditGrid(Program& program) {
 
 void SetSlotFrame(Program& program, FrameSwitch state) {
   const EditorState& editor = program.editor;
-  pc98::Graphics& graphics = program.machine.graphics();
+  pc98::MachineServices& machine = program.machine;
   const int top = PreviewTopLine(editor.CurrentSlot);
   const int left = PreviewByteColumn(editor.CurrentSlot);
   const int h = editor.SlotHeight;
@@ -145,7 +145,7 @@ void SetSlotFrame(Program& program, FrameSwitch state) {
     byte = on ? static_cast<std::uint8_t>(byte | bits) : static_cast<std::uint8_t>(byte & ~bits);
   };
   for (int p = 0; p < ColourPlaneCount(editor); ++p) {
-    std::uint8_t* plane = graphics.plane(p);
+    std::uint8_t* plane = machine.GraphicsPlane(p);
     for (const int line : {top - 1, top + h}) {
       std::uint8_t* row = plane + line * kLine;
       apply(row[left - 1], 0x03);

@@ -32,10 +32,10 @@ void ClearMessageArea(Program& program) {
 }
 
 void ClearWorkPlanes(Program& program) {
-  pc98::Graphics& graphics = program.machine.graphics();
+  pc98::MachineServices& machine = program.machine;
   const int planes = program.editor.ColourMode == kColourMode16 ? 4 : 3;
   for (int p = 0; p < planes; ++p) {
-    std::uint8_t* plane = graphics.plane(p);
+    std::uint8_t* plane = machine.GraphicsPlane(p);
     for (int line = 0; line < pc98::kScreenHeight; ++line) {
       const int bytes = line <= kPreviewAreaLastLine ? kPreviewAreaFirstByte : pc98::kBytesPerLine;
       std::memset(plane + line * pc98::kBytesPerLine, 0, bytes);

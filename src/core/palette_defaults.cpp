@@ -25,7 +25,7 @@ constexpr std::uint8_t kAnalogGreenPort = pc98::port::kAnalogGreen;
 constexpr std::uint8_t kAnalogRedPort = pc98::port::kAnalogRed;
 constexpr std::uint8_t kAnalogBluePort = pc98::port::kAnalogBlue;
 
-void SendAnalogEntry(pc98::Machine& machine, int entry, const AnalogEntry& levels) {
+void SendAnalogEntry(pc98::MachineServices& machine, int entry, const AnalogEntry& levels) {
   machine.Out(kAnalogEntryPort, static_cast<std::uint8_t>(entry));
   machine.Out(kAnalogBluePort, levels[kAnalogBlue]);
   machine.Out(kAnalogRedPort, levels[kAnalogRed]);
@@ -67,7 +67,7 @@ void SetDefaultPalette(Program& program) {
 // The shadow keeps the user's values: blanking is undone by the defaults.
 void BlankPalette(Program& program) {
   if (SixteenColours(program)) {
-    pc98::Machine& machine = program.machine;
+    pc98::MachineServices& machine = program.machine;
     for (int n = 1; n < kAnalogEntryCount; ++n) {
       machine.Out(kAnalogEntryPort, static_cast<std::uint8_t>(n));
       machine.Out(kAnalogGreenPort, kAnalogBlankEntry[kAnalogGreen]);

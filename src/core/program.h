@@ -7,16 +7,18 @@
 #include "core/pattern_state.h"
 #include "core/shell_state.h"
 #include "core/tool_state.h"
-#include "platform/machine.h"
+#include "platform/machine_services.h"
 
 namespace velkor {
 
 struct Program {
-  explicit Program(pc98::Machine& machine_ref) : machine(machine_ref) {}
+  explicit Program(pc98::MachineServices& machine_ref) : machine(machine_ref) {}
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
-  pc98::Machine& machine;
+  // The machine as the program sees it: the CPU, the ports, the graphics
+  // memory and the DOS and BIOS services. The host keeps the whole Machine.
+  pc98::MachineServices& machine;
   ShellState shell;
   EditorState editor;
   FrameTickState tick;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/machine.h"
+#include "platform/machine_services.h"
 
 namespace velkor {
 

@@ -101,10 +101,10 @@ void PlotPixel(Program& program) {
   const EditorState& state = program.editor;
   const bool transparent = state.CurrentColour == state.TransparentColour;
   const int shown = transparent ? program.tools.TransparentDisplayColour : state.CurrentColour;
-  pc98::Graphics& graphics = program.machine.graphics();
+  pc98::MachineServices& machine = program.machine;
   const BitAddress dot = PreviewPixel(state.CurrentSlot, state.CursorX, state.CursorY);
   for (int p = 0; p < ColourPlaneCount(state); ++p) {
-    std::uint8_t& byte = graphics.plane(p)[dot.offset];
+    std::uint8_t& byte = machine.GraphicsPlane(p)[dot.offset];
     byte = ((shown >> p) & 1) != 0 ? static_cast<std::uint8_t>(byte | dot.bit)
                                    : static_cast<std::uint8_t>(byte & ~dot.bit);
   }

@@ -129,7 +129,7 @@ void ServeHeldKeys(Program& program) {
 }  // namespace
 
 void RunKeyLoop(Program& program) {
-  pc98::Machine& machine = program.machine;
+  pc98::MachineServices& machine = program.machine;
   for (;;) {
     Print(program, kHideCursor);
     machine.Out(pc98::port::kVsyncArm, 0);

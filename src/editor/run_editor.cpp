@@ -15,7 +15,7 @@ namespace velkor {
 namespace {
 
 void InstallFrameTick(Program& program) {
-  pc98::Machine& machine = program.machine;
+  pc98::MachineServices& machine = program.machine;
   program.entry.SavedVsyncVector = machine.GetVector(pc98::kVsyncVector);
   machine.SetVector(pc98::kVsyncVector, [&program] { FrameTick(program); });
   machine.DisableInterrupts();
@@ -43,7 +43,7 @@ void BuildEditorScreen(Program& program) {
 }  // namespace
 
 void LeaveEditor(Program& program) {
-  pc98::Machine& machine = program.machine;
+  pc98::MachineServices& machine = program.machine;
   BlinkStop(program);
   SetSlotFrame(program, FrameSwitch::kOff);
   ClearWorkPlanes(program);

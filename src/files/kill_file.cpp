@@ -18,7 +18,7 @@ std::string_view TargetName(const Program& program) {
 
 // From RETURN on the entry line to the end of the kill.
 void KillTypedName(Program& program) {
-  pc98::Machine& machine = program.machine;
+  pc98::MachineServices& machine = program.machine;
   const auto start = files::ParseDrivePrefix(program, files::PrefixForm::kStrict);
   if (!start) return;
   files::CopyNameFiltered(program, *start);

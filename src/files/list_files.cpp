@@ -30,7 +30,7 @@ void ShowEntry(Program& program) {
 }
 
 void ShowEntries(Program& program) {
-  pc98::Machine& machine = program.machine;
+  pc98::MachineServices& machine = program.machine;
   FileState& files = program.files;
   machine.SetTransferArea(files.Dta.data());
   files.ListPattern[0] = program.shell.CurrentDriveLetter;

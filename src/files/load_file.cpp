@@ -120,7 +120,7 @@ bool StartRow(Program& program, int& rows) {
 // Lists and stores the matching names; false when none matched. The list
 // keeps the first kFileNameListEntries names and stops there.
 bool BuildList(Program& program) {
-  pc98::Machine& machine = program.machine;
+  pc98::MachineServices& machine = program.machine;
   FileState& files = program.files;
   files.FileNameCount = 0;
   Print(program, Join("\x1b[3;1H\x1b[0J", kHideCursor));
@@ -157,7 +157,7 @@ void Cancel(Program& program) {
 }
 
 void OpenAndRead(Program& program) {
-  pc98::Machine& machine = program.machine;
+  pc98::MachineServices& machine = program.machine;
   const std::string_view target(program.files.TargetFileName.data(), program.files.TargetFileName.size());
   const pc98::DosResult handle = machine.OpenFile(target, 0);
   if (handle.failed) return Cancel(program);
@@ -270,7 +270,7 @@ constexpr PickerKey kPickerKeyTable[] = {
 };
 
 PickerStep RunPickerKeys(Program& program) {
-  pc98::Machine& machine = program.machine;
+  pc98::MachineServices& machine = program.machine;
   for (;;) {
     machine.FlushKeyboard();
     const pc98::KeyWord word = machine.WaitKeyWord();

@@ -111,7 +111,7 @@ void NameEditorKey(Program& program, pc98::KeyWord word) {
 }
 
 EntryEnd RunNameEntry(Program& program) {
-  pc98::Machine& machine = program.machine;
+  pc98::MachineServices& machine = program.machine;
   for (;;) {
     machine.FlushKeyboard();
     pc98::KeyWord word = machine.WaitKeyWord();

@@ -32,7 +32,7 @@ std::string_view TargetName(const Program& program) {
 }
 
 SaveOutcome WritePatternFile(Program& program, std::uint16_t count) {
-  pc98::Machine& machine = program.machine;
+  pc98::MachineServices& machine = program.machine;
   const pc98::DosResult handle = machine.CreateReplacement(TargetName(program));
   if (handle.failed) return SaveOutcome::kError;
   const pc98::DosResult written = machine.WriteFile(handle.value, program.patterns.PatternStore.data(), count);
@@ -67,7 +67,7 @@ void OfferCurrentName(Program& program) {
 
 // Existence test and overwrite question: false when the user says no.
 bool ConfirmOverwrite(Program& program) {
-  pc98::Machine& machine = program.machine;
+  pc98::MachineServices& machine = program.machine;
   machine.SetTransferArea(program.files.Dta.data());
   if (machine.FindFirst(TargetName(program), 0).failed) return true;
   NextMessageLine(program);

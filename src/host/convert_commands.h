@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "host/convert_options.h"
-#include "host/subcommands.h"
 
 namespace host {
 
@@ -41,8 +40,5 @@ struct CommandOutcome {
 CommandOutcome RunExport(const ExportOptions& options);
 CommandOutcome RunImport(const ImportOptions& options);
 CommandOutcome RunInfo(const InfoOptions& options);
-
-// Registers export, import and info.
-void AddConvertCommands(CLI::App& app, Subcommands& subcommands);
 
 }  // namespace host

@@ -1,6 +1,5 @@
 #include "host/convert_options.h"
 
-#include <CLI/CLI.hpp>
 #include <cctype>
 #include <charconv>
 #include <filesystem>
@@ -77,36 +76,6 @@ std::string CheckSize(const std::string& text) {
 std::string CheckFormat(const std::string& text) {
   const std::string lower = Lower(text);
   return lower == "t1brg" || lower == "t0brg" || lower == "brg" ? "" : "the format is t1brg, t0brg or brg";
-}
-
-void AddLayoutOptions(CLI::App& command, LayoutOptions& options) {
-  command.add_option("-s,--size", options.size, "Slot size in dots, W a multiple of 8 from 8 to 48, H 1-48")
-      ->type_name("WxH")
-      ->check(CLI::Validator(CheckSize, ""))
-      ->capture_default_str();
-  command.add_option("-f,--format", options.format, "Data format: t1brg, t0brg or brg")
-      ->type_name("FORMAT")
-      ->check(CLI::Validator(CheckFormat, ""))
-      ->capture_default_str();
-  command
-      .add_option_function<int>(
-          "--columns",
-          [&options](const int& columns) {
-            options.columns = columns;
-            options.columns_given = true;
-          },
-          "Slots across the sheet (default 4)")
-      ->check(CLI::Range(1, velkor::kLayoutSlotCount));
-  command.add_option("--palette", options.palette, "The sheet's colours: a .gpl, .pal or .hex file")->type_name("FILE");
-}
-
-void AddColoursOption(CLI::App& command, LayoutOptions& options) {
-  command
-      .add_option("--colours", options.colours,
-                  "8 (default) or 16: the L plane after G, 16 palette entries (the default analog palette unless "
-                  "--palette), transparent index 16")
-      ->check(CLI::IsMember({8, 16}))
-      ->capture_default_str();
 }
 
 velkor::PatternLayout LayoutOfOptions(const LayoutOptions& options) {

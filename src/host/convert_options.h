@@ -12,12 +12,6 @@
 #include "host/palette_file.h"
 #include "patterns/pattern_layout.h"
 
-// Only the sources that register options include CLI11 (a large header that
-// takes most of the build time of each source that includes it).
-namespace CLI {
-class App;
-}  // namespace CLI
-
 namespace host {
 
 struct LayoutOptions {
@@ -28,11 +22,6 @@ struct LayoutOptions {
   std::string palette;  // a .gpl, .pal or .hex file; empty: the default digital palette
   int colours = 8;      // 16: the L plane, 16 palette entries, transparent index 16
 };
-
-// -s/--size, -f/--format, --columns and --palette on a subcommand.
-void AddLayoutOptions(CLI::App& command, LayoutOptions& options);
-// --colours 8|16, for the subcommands that convert dots.
-void AddColoursOption(CLI::App& command, LayoutOptions& options);
 
 // The layout of checked -s and -f values ("WxH", "t1brg" in any case).
 velkor::PatternLayout LayoutOfOptions(const LayoutOptions& options);

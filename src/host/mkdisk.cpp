@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -70,17 +69,6 @@ pc98::ImageFormat FormatForName(const std::string& file) {
   if (name.ends_with(".fdi")) return pc98::ImageFormat::kFdi;
   if (name.ends_with(".d88") || name.ends_with(".d68")) return pc98::ImageFormat::kD88;
   return pc98::ImageFormat::kRaw;
-}
-
-void AddMkdiskOptions(CLI::App& command, MkdiskOptions& options) {
-  command.add_option("FILE", options.file, "The image to write (it must not exist)")->required();
-  command
-      .add_option("--type", options.type, "The disk: 2hd (77 x 2 x 8 sectors of 1,024 bytes, the default), 1.44 or 2dd")
-      ->check(CLI::IsMember({"2hd", "1.44", "2dd"}, CLI::ignore_case));
-  command
-      .add_option("--format", options.format,
-                  "The image format: hdm (raw sectors), fdi or d88 (default: by the file's extension, else hdm)")
-      ->check(CLI::IsMember({"hdm", "fdi", "d88"}, CLI::ignore_case));
 }
 
 int RunMkdisk(const MkdiskOptions& options) {

@@ -7,12 +7,6 @@
 
 #include "platform/disk_image.h"
 
-// Only the sources that register options include CLI11 (a large header that
-// takes most of the build time of each source that includes it).
-namespace CLI {
-class App;
-}  // namespace CLI
-
 namespace host {
 
 struct MkdiskOptions {
@@ -20,8 +14,6 @@ struct MkdiskOptions {
   std::string type = "2hd";  // 2hd, 1.44 or 2dd
   std::string format;        // hdm, fdi or d88; empty: by the file's extension
 };
-
-void AddMkdiskOptions(CLI::App& command, MkdiskOptions& options);
 
 // The exit code; errors are printed as one line.
 int RunMkdisk(const MkdiskOptions& options);

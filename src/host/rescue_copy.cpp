@@ -132,13 +132,70 @@ Picture SlotSheet(const velkor::PatternLayout& layout, const std::vector<std::ui
   return sheet;
 }
 
+// 16 colours: the palette goes beside the copy, since the program saves
+// none; nothing in 8 colours.
+std::vector<std::uint8_t> PaletteBytes(const velkor::Program& program) {
+  if (!SixteenColours(program)) return {};
+  const auto colours = AnalogColours(program.tools.AnalogPalette);
+  const std::string text = PaletteFileText(PaletteFileKind::kGimp, colours, "VELKOR analog palette");
+  return {text.begin(), text.end()};
+}
+
+// The sheet of the slots as PNG bytes. It is made under a temporary name of
+// its own and read back, so that the copy's files are all linked to their
+// names only once all are complete.
+std::optional<std::vector<std::uint8_t>> SheetBytes(const velkor::Program& program,
+                                                    const std::vector<std::uint8_t>& data, const fs::path& folder,
+                                                    std::string* error) {
+  int width = 0;
+  int height = 0;
+  const Picture sheet = SlotSheet(velkor::LayoutOf(program.editor), data, ColoursOf(program), width, height);
+  const fs::path temporary = folder / (".velkor-rescue-sheet-" + std::to_string(getpid()) + ".png");
+  if (!WritePng(temporary.string(), sheet, width, height, error)) return std::nullopt;
+  const FileRead read = ReadWholeFile(temporary.string());
+  fs::remove(temporary);
+  if (read.error) {
+    *error = read.error->file + ": " + read.error->what;
+    return std::nullopt;
+  }
+  return std::vector<std::uint8_t>(read.bytes.begin(), read.bytes.end());
+}
+
+// The names of the copy of that number.
+RescueCopy CopyNamed(const fs::path& folder, int number, bool with_palette) {
+  char digits[3];
+  std::snprintf(digits, sizeof digits, "%02d", number);
+  RescueCopy copy{
+      folder / ("RESCUE" + std::string(digits) + ".DAT"), folder / ("rescue" + std::string(digits) + ".png"), {}};
+  if (with_palette) copy.palette = folder / ("rescue" + std::string(digits) + ".gpl");
+  return copy;
+}
+
+struct RescueFile {
+  const fs::path* path;
+  const std::vector<std::uint8_t>* bytes;
+};
+enum class WriteOutcome : std::uint8_t { kWritten, kTaken, kFailed };
+
+// Writes the files in their order, each under a new name. When one fails,
+// those before it are removed again: kTaken when its name was taken
+// meanwhile (another number may do), kFailed otherwise.
+WriteOutcome WriteAll(const std::vector<RescueFile>& files, std::string* error) {
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (WriteNew(*files[i].path, *files[i].bytes, error)) continue;
+    for (std::size_t j = 0; j < i; ++j) fs::remove(*files[j].path);
+    return fs::exists(*files[i].path) ? WriteOutcome::kTaken : WriteOutcome::kFailed;
+  }
+  return WriteOutcome::kWritten;
+}
+
 }  // namespace
 
 PlaneCopy PlanesWithoutCursor(const velkor::Program& program) {
-  const pc98::Graphics& graphics = program.machine.graphics();
+  const pc98::MachineServices& machine = program.machine;
   PlaneCopy planes(static_cast<std::size_t>(pc98::kPlaneCount * pc98::kPlaneBytes));
   for (int p = 0; p < pc98::kPlaneCount; ++p) {
-    std::copy_n(graphics.plane(p), pc98::kPlaneBytes, planes.begin() + p * pc98::kPlaneBytes);
+    std::copy_n(machine.GraphicsPlane(p), pc98::kPlaneBytes, planes.begin() + p * pc98::kPlaneBytes);
   }
   if (program.tick.CursorShown != 0) {
     const velkor::EditorState& state = program.editor;
@@ -169,14 +226,14 @@ std::vector<std::uint8_t> WorkWatch::Work() const {
                velkor::kPatternStoreBytes + work.size());
   // Read from the machine's planes in place, the cursor's dot put back
   // where the blink inverted it.
-  const pc98::Graphics& graphics = program_.machine.graphics();
+  const pc98::MachineServices& machine = program_.machine;
   const auto cursor = velkor::PreviewPixel(state.CurrentSlot, state.CursorX, state.CursorY);
   const bool cursor_shown = program_.tick.CursorShown != 0;
   for (int slot = 1; slot <= kSlots; ++slot) {
     for (int p = 0; p < pc98::kPlaneCount; ++p) {
       for (int y = 0; y < 48; ++y) {
         const int offset = velkor::PreviewBase(slot) + pc98::kBytesPerLine * y;
-        const std::uint8_t* row = graphics.plane(p) + offset;
+        const std::uint8_t* row = machine.GraphicsPlane(p) + offset;
         work.insert(work.end(), row, row + velkor::kSlotMaskRowBytes);
         const int cursor_byte = cursor.offset - offset;
         if (cursor_shown && p < velkor::ColourPlaneCount(state) && cursor_byte >= 0 &&
@@ -201,55 +258,22 @@ std::vector<std::uint8_t> PackAllSlots(const velkor::Program& program) {
   return data;
 }
 
-// Over the complexity limit of .clang-tidy: to be split into its files.
-// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 std::optional<RescueCopy> WriteRescueCopy(const velkor::Program& program, const fs::path& folder, std::string* error) {
   const std::vector<std::uint8_t> data = PackAllSlots(program);
-  int width = 0;
-  int height = 0;
-  const Picture sheet = SlotSheet(velkor::LayoutOf(program.editor), data, ColoursOf(program), width, height);
-  // 16 colours: the palette goes beside them, since the program saves none.
-  std::vector<std::uint8_t> palette_bytes;
-  if (SixteenColours(program)) {
-    const auto colours = AnalogColours(program.tools.AnalogPalette);
-    const std::string text = PaletteFileText(PaletteFileKind::kGimp, colours, "VELKOR analog palette");
-    palette_bytes.assign(text.begin(), text.end());
-  }
-  // The sheet is made first under a temporary name of its own, so that
-  // both files are linked to their names only once both are complete.
-  const fs::path sheet_temporary = folder / (".velkor-rescue-sheet-" + std::to_string(getpid()) + ".png");
-  if (!WritePng(sheet_temporary.string(), sheet, width, height, error)) return std::nullopt;
-  const FileRead sheet_read = ReadWholeFile(sheet_temporary.string());
-  fs::remove(sheet_temporary);
-  if (sheet_read.error) {
-    *error = sheet_read.error->file + ": " + sheet_read.error->what;
-    return std::nullopt;
-  }
-  const std::vector<std::uint8_t> sheet_bytes(sheet_read.bytes.begin(), sheet_read.bytes.end());
+  const auto sheet = SheetBytes(program, data, folder, error);
+  if (!sheet) return std::nullopt;
+  const std::vector<std::uint8_t> palette = PaletteBytes(program);
   for (int number = 1; number <= kHighestNumber; ++number) {
-    char digits[3];
-    std::snprintf(digits, sizeof digits, "%02d", number);
-    RescueCopy copy{
-        folder / ("RESCUE" + std::string(digits) + ".DAT"), folder / ("rescue" + std::string(digits) + ".png"), {}};
-    if (!palette_bytes.empty()) copy.palette = folder / ("rescue" + std::string(digits) + ".gpl");
-    if (NameTaken(folder, copy.data.filename()) || NameTaken(folder, copy.sheet.filename())) continue;
-    if (!copy.palette.empty() && NameTaken(folder, copy.palette.filename())) continue;
-    if (!WriteNew(copy.data, data, error)) {
-      if (fs::exists(copy.data)) continue;  // taken meanwhile
-      return std::nullopt;
+    const RescueCopy copy = CopyNamed(folder, number, !palette.empty());
+    std::vector<RescueFile> files = {{&copy.data, &data}, {&copy.sheet, &*sheet}};
+    if (!copy.palette.empty()) files.push_back({&copy.palette, &palette});
+    if (std::any_of(files.begin(), files.end(),
+                    [&](const RescueFile& file) { return NameTaken(folder, file.path->filename().string()); })) {
+      continue;
     }
-    if (!WriteNew(copy.sheet, sheet_bytes, error)) {
-      fs::remove(copy.data);
-      if (fs::exists(copy.sheet)) continue;
-      return std::nullopt;
-    }
-    if (!copy.palette.empty() && !WriteNew(copy.palette, palette_bytes, error)) {
-      fs::remove(copy.data);
-      fs::remove(copy.sheet);
-      if (fs::exists(copy.palette)) continue;
-      return std::nullopt;
-    }
-    return copy;
+    const WriteOutcome outcome = WriteAll(files, error);
+    if (outcome == WriteOutcome::kWritten) return copy;
+    if (outcome == WriteOutcome::kFailed) return std::nullopt;
   }
   *error = folder.string() + ": RESCUE01.DAT to RESCUE99.DAT are all taken";
   return std::nullopt;

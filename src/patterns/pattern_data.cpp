@@ -29,15 +29,16 @@ void PackSlotData(const Program& program, const PlaneBytes& planes, int slot, st
 }
 
 void MakeSlotData(Program& program, int slot) {
-  pc98::Graphics& graphics = program.machine.graphics();
-  const PlaneBytes planes{graphics.plane(0), graphics.plane(1), graphics.plane(2), graphics.plane(3)};
+  pc98::MachineServices& machine = program.machine;
+  const PlaneBytes planes{machine.GraphicsPlane(0), machine.GraphicsPlane(1), machine.GraphicsPlane(2),
+                          machine.GraphicsPlane(3)};
   PackSlotData(program, planes, slot, program.patterns.PatternStore.data() + SlotDataOffset(program.editor, slot));
 }
 
 void UnpackSlotData(Program& program, const std::uint8_t* source, int line, int byte_column, std::uint8_t* mask) {
   const int base = line * pc98::kBytesPerLine + byte_column;
   SlotPicturesOut pictures;
-  for (int p = 0; p < pc98::kPlaneCount; ++p) pictures.planes[p] = program.machine.graphics().plane(p) + base;
+  for (int p = 0; p < pc98::kPlaneCount; ++p) pictures.planes[p] = program.machine.GraphicsPlane(p) + base;
   pictures.plane_stride = pc98::kBytesPerLine;
   pictures.mask = mask;
   pictures.mask_stride = kSlotMaskRowBytes;
@@ -52,7 +53,7 @@ void PaintTransparentDots(Program& program, int line, int byte_column, const std
   const int planes = ColourPlaneCount(state);
   const int base = line * pc98::kBytesPerLine + byte_column;
   for (int p = 0; p < planes; ++p) {
-    std::uint8_t* plane = program.machine.graphics().plane(p);
+    std::uint8_t* plane = program.machine.GraphicsPlane(p);
     const bool set = (colour >> p) & 1;
     for (int y = 0; y < state.SlotHeight; ++y) {
       for (int i = 0; i < state.SlotWidthBytes; ++i) {
@@ -69,7 +70,7 @@ void ReadSlotData(Program& program, int slot) {
   const int planes = ColourPlaneCount(program.editor);
   const int base = PreviewBase(slot);
   for (int p = 0; p < planes; ++p) {
-    std::uint8_t* plane = program.machine.graphics().plane(p);
+    std::uint8_t* plane = program.machine.GraphicsPlane(p);
     for (int y = 0; y < kReadClearLines; ++y) {
       for (int i = 0; i < kSlotMaskRowBytes; ++i) plane[base + pc98::kBytesPerLine * y + i] = 0;
     }

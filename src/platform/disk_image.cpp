@@ -90,6 +90,90 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
+// The sectors of a D88 image by their ID (cylinder, head, record), each
+// with where its data starts, and what the tracks say of the disk.
+struct D88Sectors {
+  using Id = std::tuple<int, int, int>;
+  std::map<Id, std::size_t> found;
+  int last_track = -1;
+  int sector_bytes = 0;
+  int per_track = 0;  // the first track's count
+};
+
+std::size_t D88TrackOffset(const std::vector<std::uint8_t>& bytes, int track) {
+  return Get32(bytes, kD88Tracks + 4u * static_cast<std::size_t>(track));
+}
+
+// Where the track table ends: some writers end it where the first track starts.
+std::size_t D88TableEnd(const std::vector<std::uint8_t>& bytes) {
+  std::size_t table_end = kD88HeaderBytes;
+  for (int t = 0; t < kD88TrackCount; ++t) {
+    const std::size_t offset = D88TrackOffset(bytes, t);
+    if (offset != 0 && offset >= kD88Tracks + 4u * t + 4) table_end = std::min(table_end, offset);
+  }
+  return table_end;
+}
+
+// Takes the sector IDs of the track that starts at `at`; why not, when one
+// does not fit the disk.
+std::string ReadD88Track(const std::vector<std::uint8_t>& bytes, int track, std::size_t at, std::size_t disk_size,
+                         D88Sectors& sectors) {
+  const int count = Get16(bytes, at + 4);
+  if (count < 1 || count > kD88MaxSectorsPerTrack) {
+    return "D88 track " + std::to_string(track) + " with " + std::to_string(count) + " sectors";
+  }
+  for (int s = 0; s < count; ++s) {
+    if (at + kD88IdBytes > disk_size) return "D88 track " + std::to_string(track) + " runs past the disk";
+    const int size = Get16(bytes, at + 14);
+    const int n_bytes = 128 << std::min<int>(bytes[at + 3], 4);
+    if (size != n_bytes || at + kD88IdBytes + size > disk_size) {
+      return "D88 sector " + std::to_string(bytes[at]) + "/" + std::to_string(bytes[at + 1]) + "/" +
+             std::to_string(bytes[at + 2]) + " with " + std::to_string(size) + " data bytes";
+    }
+    if (sectors.sector_bytes == 0) sectors.sector_bytes = size;
+    if (size != sectors.sector_bytes) {
+      return "D88 sectors of different sizes (" + std::to_string(sectors.sector_bytes) + " and " +
+             std::to_string(size) + " bytes)";
+    }
+    sectors.found.emplace(D88Sectors::Id{bytes[at], bytes[at + 1], bytes[at + 2]}, at + kD88IdBytes);
+    at += kD88IdBytes + static_cast<std::size_t>(size);
+  }
+  if (sectors.last_track < 0) sectors.per_track = count;
+  sectors.last_track = track;
+  return {};
+}
+
+// Takes the sectors of every track in the table; why not, when a track does
+// not fit the disk.
+std::string ReadD88Tracks(const std::vector<std::uint8_t>& bytes, std::size_t disk_size, D88Sectors& sectors) {
+  const std::size_t table_end = D88TableEnd(bytes);
+  for (int t = 0; kD88Tracks + 4u * t + 4 <= table_end && t < kD88TrackCount; ++t) {
+    const std::size_t at = D88TrackOffset(bytes, t);
+    if (at == 0) continue;
+    if (at < table_end || at + kD88IdBytes > disk_size) return "D88 track " + std::to_string(t) + " outside the disk";
+    if (std::string error = ReadD88Track(bytes, t, at, disk_size, sectors); !error.empty()) return error;
+  }
+  return {};
+}
+
+// Where each sector of the geometry starts, in the order of its LBA; why
+// not, when one is missing.
+std::string D88Offsets(const D88Sectors& sectors, const DiskGeometry& geometry, std::vector<std::size_t>& offsets) {
+  for (int c = 0; c < geometry.cylinders; ++c) {
+    for (int h = 0; h < geometry.heads; ++h) {
+      for (int r = 1; r <= geometry.sectors; ++r) {
+        const auto sector = sectors.found.find(D88Sectors::Id{c, h, r});
+        if (sector == sectors.found.end()) {
+          return "D88 sector " + std::to_string(c) + "/" + std::to_string(h) + "/" + std::to_string(r) +
+                 " (cylinder/head/record) is missing";
+        }
+        offsets.push_back(sector->second);
+      }
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 struct ImageParsers {
@@ -151,8 +235,6 @@ struct ImageParsers {
     return {Flat(ImageFormat::kFdi, std::move(bytes), geometry, header), {}};
   }
 
-  // Over the complexity limit of .clang-tidy: to be split into its passes.
-  // NOLINTNEXTLINE(readability-function-cognitive-complexity)
   static ParsedImage D88(std::vector<std::uint8_t>& bytes) {
     if (bytes.size() < kD88HeaderBytes) return Refuse("too short for a D88 header");
     const std::uint32_t disk_size = Get32(bytes, kD88DiskSize);
@@ -160,61 +242,15 @@ struct ImageParsers {
       return Refuse("D88 header says the disk is " + Thousands(disk_size) + " bytes, the file is " +
                     Thousands(bytes.size()));
     }
-    // Some writers end the track table where the first track starts.
-    std::size_t table_end = kD88HeaderBytes;
-    for (int t = 0; t < kD88TrackCount; ++t) {
-      const std::uint32_t offset = Get32(bytes, kD88Tracks + 4u * t);
-      if (offset != 0 && offset >= kD88Tracks + 4u * t + 4) table_end = std::min<std::size_t>(table_end, offset);
-    }
-    using Id = std::tuple<int, int, int>;
-    std::map<Id, std::size_t> found;
-    int last_track = -1;
-    int sector_bytes = 0;
-    int per_track = 0;
-    for (int t = 0; kD88Tracks + 4u * t + 4 <= table_end && t < kD88TrackCount; ++t) {
-      std::size_t at = Get32(bytes, kD88Tracks + 4u * t);
-      if (at == 0) continue;
-      if (at < table_end || at + kD88IdBytes > disk_size)
-        return Refuse("D88 track " + std::to_string(t) + " outside the disk");
-      const int count = Get16(bytes, at + 4);
-      if (count < 1 || count > kD88MaxSectorsPerTrack) {
-        return Refuse("D88 track " + std::to_string(t) + " with " + std::to_string(count) + " sectors");
-      }
-      for (int s = 0; s < count; ++s) {
-        if (at + kD88IdBytes > disk_size) return Refuse("D88 track " + std::to_string(t) + " runs past the disk");
-        const int size = Get16(bytes, at + 14);
-        const int n_bytes = 128 << std::min<int>(bytes[at + 3], 4);
-        if (size != n_bytes || at + kD88IdBytes + size > disk_size) {
-          return Refuse("D88 sector " + std::to_string(bytes[at]) + "/" + std::to_string(bytes[at + 1]) + "/" +
-                        std::to_string(bytes[at + 2]) + " with " + std::to_string(size) + " data bytes");
-        }
-        if (sector_bytes == 0) sector_bytes = size;
-        if (size != sector_bytes)
-          return Refuse("D88 sectors of different sizes (" + std::to_string(sector_bytes) + " and " +
-                        std::to_string(size) + " bytes)");
-        found.emplace(Id{bytes[at], bytes[at + 1], bytes[at + 2]}, at + kD88IdBytes);
-        at += kD88IdBytes + static_cast<std::size_t>(size);
-      }
-      if (last_track < 0) per_track = count;
-      last_track = t;
-    }
-    if (last_track < 0) return Refuse("D88 image without tracks");
-    const DiskGeometry geometry{last_track / 2 + 1, 2, per_track, sector_bytes};
+    D88Sectors sectors;
+    if (std::string error = ReadD88Tracks(bytes, disk_size, sectors); !error.empty()) return Refuse(std::move(error));
+    if (sectors.last_track < 0) return Refuse("D88 image without tracks");
     DiskImage image;
     image.format_ = ImageFormat::kD88;
-    image.geometry_ = geometry;
+    image.geometry_ = {sectors.last_track / 2 + 1, 2, sectors.per_track, sectors.sector_bytes};
     image.write_protected_ = (bytes[kD88Protect] & kD88Protected) != 0;
-    for (int c = 0; c < geometry.cylinders; ++c) {
-      for (int h = 0; h < geometry.heads; ++h) {
-        for (int r = 1; r <= geometry.sectors; ++r) {
-          const auto sector = found.find(Id{c, h, r});
-          if (sector == found.end()) {
-            return Refuse("D88 sector " + std::to_string(c) + "/" + std::to_string(h) + "/" + std::to_string(r) +
-                          " (cylinder/head/record) is missing");
-          }
-          image.offsets_.push_back(sector->second);
-        }
-      }
+    if (std::string error = D88Offsets(sectors, image.geometry_, image.offsets_); !error.empty()) {
+      return Refuse(std::move(error));
     }
     image.bytes_ = std::move(bytes);
     return {std::move(image), {}};

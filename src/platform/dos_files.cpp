@@ -42,6 +42,10 @@ FileHandle* FreeHandle(std::array<FileHandle, kHandleCount>& files) {
   return slot == files.end() ? nullptr : &*slot;
 }
 
+std::uint16_t HandleOf(const std::array<FileHandle, kHandleCount>& files, const FileHandle* slot) {
+  return static_cast<std::uint16_t>(slot - files.data());
+}
+
 Location Locate(const Drives& drives, int default_drive, std::string_view raw) {
   Location location;
   DosPath path = SplitDosPath(DosNameText(raw));
@@ -253,36 +257,53 @@ DosResult HostFileToCreate(const Drives& drives, const Location& location, fs::p
   return DosResult::Ok(0);
 }
 
+// What a create on a folder drive needs before it opens the host file: the
+// file, its drive and a free handle; refused set when there are none.
+struct HostCreate {
+  DosResult refused = DosResult::Ok(0);
+  fs::path path;
+  int drive = 0;
+  FileHandle* slot = nullptr;
+};
+
+HostCreate PrepareHostCreate(const Drives& drives, int default_drive, std::array<FileHandle, kHandleCount>& files,
+                             std::string_view name) {
+  HostCreate create;
+  const Location location = Locate(drives, default_drive, name);
+  if (location.error != 0) {
+    create.refused = DosResult::Error(location.error);
+    return create;
+  }
+  create.refused = HostFileToCreate(drives, location, create.path);
+  if (create.refused.failed) return create;
+  create.drive = location.drive;
+  create.slot = FreeHandle(files);
+  if (create.slot == nullptr) create.refused = DosResult::Error(dos_error::kTooManyOpenFiles);
+  return create;
+}
+
 }  // namespace
 
 DosResult Machine::CreateFile(std::string_view name, std::uint8_t /*attributes*/) {
   Sync();
   if (const auto image = image_dos::Create(ImageContext(), name)) return *image;
-  const Location location = Locate(drives_, default_drive_, name);
-  if (location.error != 0) return DosResult::Error(location.error);
-  fs::path host_path;
-  if (const DosResult found = HostFileToCreate(drives_, location, host_path); found.failed) return found;
-  FileHandle* slot = FreeHandle(dos_files_.files);
-  if (slot == nullptr) return DosResult::Error(dos_error::kTooManyOpenFiles);
-  const int fd = ::open(host_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+  const HostCreate create = PrepareHostCreate(drives_, default_drive_, dos_files_.files, name);
+  if (create.refused.failed) return create.refused;
+  const int fd = ::open(create.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return DosResult::Error(dos_error::kAccessDenied);
-  *slot = {fd, location.drive, true, true, -1, std::nullopt};
-  return DosResult::Ok(static_cast<std::uint16_t>(slot - dos_files_.files.data()));
+  *create.slot = {fd, create.drive, true, true, -1, std::nullopt};
+  return DosResult::Ok(HandleOf(dos_files_.files, create.slot));
 }
 
 DosResult Machine::CreateReplacement(std::string_view name) {
   Sync();
   if (const auto image = image_dos::CreateReplacement(ImageContext(), name)) return *image;
-  const Location location = Locate(drives_, default_drive_, name);
-  if (location.error != 0) return DosResult::Error(location.error);
-  fs::path host_path;
-  if (const DosResult found = HostFileToCreate(drives_, location, host_path); found.failed) return found;
-  FileHandle* slot = FreeHandle(dos_files_.files);
-  if (slot == nullptr) return DosResult::Error(dos_error::kTooManyOpenFiles);
-  auto replacement = BeginReplacement(host_path);
+  const HostCreate create = PrepareHostCreate(drives_, default_drive_, dos_files_.files, name);
+  if (create.refused.failed) return create.refused;
+  auto replacement = BeginReplacement(create.path);
   if (!replacement) return DosResult::Error(dos_error::kAccessDenied);
-  *slot = {replacement->descriptor, location.drive, false, true, -1, std::move(replacement)};
-  return DosResult::Ok(static_cast<std::uint16_t>(slot - dos_files_.files.data()));
+  *create.slot = {replacement->descriptor, create.drive, false, true, -1, std::move(replacement)};
+  return DosResult::Ok(HandleOf(dos_files_.files, create.slot));
 }
 
 DosResult Machine::CommitReplacement(std::uint16_t handle) {
@@ -315,7 +336,7 @@ DosResult Machine::OpenFile(std::string_view name, std::uint8_t access) {
   const int fd = ::open(entry->target.c_str(), kFlags[mode] | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return DosResult::Error(dos_error::kAccessDenied);
   *slot = {fd, location.drive, mode != 1, mode != 0, -1, std::nullopt};
-  return DosResult::Ok(static_cast<std::uint16_t>(slot - dos_files_.files.data()));
+  return DosResult::Ok(HandleOf(dos_files_.files, slot));
 }
 
 DosResult Machine::CloseFile(std::uint16_t handle) {

@@ -203,50 +203,79 @@ void FatVolume::Flush() {
   }
 }
 
-// Walks every directory from the root, marking each cluster that a chain
-// takes; the first fault found is the damage.
-// Over the complexity limit of .clang-tidy: to be split into its walks.
-// NOLINTNEXTLINE(readability-function-cognitive-complexity)
-std::string FatVolume::Scan() const {
-  std::vector<bool> taken(std::size_t{layout_.last_cluster()} + 1, false);
-  const auto take = [&](const std::vector<std::uint32_t>& chain) {
+namespace {
+
+// The walk of FatVolume::Scan: every directory from the root, marking each
+// cluster that a chain takes; the first fault found is the damage.
+class DamageScan {
+ public:
+  explicit DamageScan(const FatVolume& volume)
+      : volume_(volume), taken_(std::size_t{volume.layout().last_cluster()} + 1, false) {}
+
+  std::string Run() {
+    pending_ = {{kRootDirectory, "\\"}};
+    while (!pending_.empty()) {
+      const auto [directory, path] = pending_.front();
+      pending_.pop_front();
+      if (std::string damage = Directory(directory, path); !damage.empty()) return damage;
+    }
+    return {};
+  }
+
+ private:
+  // Marks the chain's clusters; false when one was taken already.
+  bool Take(const std::vector<std::uint32_t>& chain) {
     for (const std::uint32_t c : chain) {
-      if (taken[c]) return false;
-      taken[c] = true;
+      if (taken_[c]) return false;
+      taken_[c] = true;
     }
     return true;
-  };
-  std::deque<std::pair<DirectoryCluster, std::string>> pending{{kRootDirectory, "\\"}};
-  while (!pending.empty()) {
-    const auto [directory, path] = pending.front();
-    pending.pop_front();
+  }
+
+  // The directory's own chain and its entries; its subdirectories are
+  // visited later.
+  std::string Directory(DirectoryCluster directory, const std::string& path) {
     if (directory != kRootDirectory) {
-      const auto chain = Chain(directory);
+      const auto chain = volume_.Chain(directory);
       if (!chain) return "the chain of directory " + path + " loops or leaves the disk";
-      if (!take(*chain)) return "directory " + path + " shares clusters with another chain";
+      if (!Take(*chain)) return "directory " + path + " shares clusters with another chain";
     }
-    const auto entries = List(directory);
+    const auto entries = volume_.List(directory);
     if (!entries) return "directory " + path + " cannot be read";
     for (const FoundEntry& found : *entries) {
       const DirEntry& entry = found.entry;
       const std::string name = path + ShownName(entry.name);
-      if (entry.first_cluster == 1 || entry.first_cluster > layout_.last_cluster()) {
+      if (entry.first_cluster == 1 || entry.first_cluster > volume_.layout().last_cluster()) {
         return name + " points outside the data area";
       }
       if ((entry.attributes & 0x10) != 0) {
         if (entry.first_cluster == 0) return "directory " + name + " has no cluster";
-        pending.emplace_back(entry.first_cluster, name + "\\");
+        pending_.emplace_back(entry.first_cluster, name + "\\");
         continue;
       }
-      const auto chain = Chain(entry.first_cluster);
-      if (!chain) return "the chain of " + name + " loops or leaves the disk";
-      const std::uint64_t needed =
-          (std::uint64_t{entry.size_bytes} + layout_.cluster_bytes - 1) / layout_.cluster_bytes;
-      if (chain->size() != needed) return "the size of " + name + " does not match its chain";
-      if (!take(*chain)) return name + " shares clusters with another chain";
+      if (std::string damage = File(entry, name); !damage.empty()) return damage;
     }
+    return {};
   }
-  return {};
-}
+
+  // A file's chain: sound, as long as its size, and no other's.
+  std::string File(const DirEntry& entry, const std::string& name) {
+    const auto chain = volume_.Chain(entry.first_cluster);
+    if (!chain) return "the chain of " + name + " loops or leaves the disk";
+    const std::uint32_t cluster_bytes = volume_.layout().cluster_bytes;
+    const std::uint64_t needed = (std::uint64_t{entry.size_bytes} + cluster_bytes - 1) / cluster_bytes;
+    if (chain->size() != needed) return "the size of " + name + " does not match its chain";
+    if (!Take(*chain)) return name + " shares clusters with another chain";
+    return {};
+  }
+
+  const FatVolume& volume_;
+  std::vector<bool> taken_;
+  std::deque<std::pair<DirectoryCluster, std::string>> pending_;  // directories to visit, with their paths
+};
+
+}  // namespace
+
+std::string FatVolume::Scan() const { return DamageScan(*this).Run(); }
 
 }  // namespace pc98

@@ -1,7 +1,9 @@
 // The machine model: one PC-9801 with MS-DOS, as far as the program uses it.
 // It owns every device (text screen and console, graphics, keyboard, the
 // interrupt controller and vertical sync, beeper, drives) and offers the DOS
-// and BIOS services the program calls, named after what they do.
+// and BIOS services the program calls, named after what they do, as its
+// MachineServices (machine_services.h): the program sees only those; the
+// driver, the clock, the observer and the devices are for hosts and tests.
 //
 // Time is moved by a Driver (machine time in tests and the script runner,
 // real time in the window). Every service first lets due frames happen; a
@@ -22,6 +24,7 @@
 #include "drives.h"
 #include "graphics.h"
 #include "keyboard.h"
+#include "machine_services.h"
 #include "text_screen.h"
 
 namespace pc98 {
@@ -30,11 +33,6 @@ class Machine;
 namespace image_dos {
 struct Context;
 }
-
-using InterruptHandler = std::function<void()>;
-
-inline constexpr std::uint8_t kStopVector = 0x06;
-inline constexpr std::uint8_t kVsyncVector = 0x0A;
 
 // What a waiting service waits for, so drivers can tell a key wait (the
 // script runner feeds the next key then) from a short poll.
@@ -62,13 +60,9 @@ class MachineObserver {
   virtual void OnExit(std::uint64_t /*frame*/, int /*code*/) {}
 };
 
-// Thrown by DOS function 4Ch (and by the STOP key's default handler) to end
-// the program; the host catches it. Nothing in the program catches it.
-struct ProgramEnded {
-  int exit_code;
-};
-
-class Machine {
+// The whole machine, for hosts and tests. The program sees it only as its
+// MachineServices (machine_services.h).
+class Machine final : public MachineServices {
  public:
   explicit Machine(Driver* driver = nullptr);
   Machine(const Machine&) = delete;
@@ -95,67 +89,54 @@ class Machine {
   void AdvanceTo(Ticks t);
   Ticks NextFrameStart() const { return FrameStart(frame() + 1); }
 
-  // --- CPU and interrupts ---
-  void DisableInterrupts();
-  void EnableInterrupts();
+  // --- CPU and interrupts, as hosts and tests see them ---
   bool interrupts_enabled() const { return interrupt_flag_; }
   // The master 8259's mask as last written (port 02h), for hosts.
   std::uint8_t pic_mask() const { return pic_mask_; }
-  // Wait for the next interrupt (HLT): returns after the next frame boundary.
-  void Halt();
-  // The program's work keeps the CPU busy for `ticks` (clock.h): machine
-  // time moves on by that much, with frames and interrupts on the way.
-  void Busy(Ticks ticks);
-  void Out(std::uint8_t port, std::uint8_t value);
-  std::uint8_t In(std::uint8_t port);
-
-  // --- MS-DOS: console and keyboard ---
-  void ConsoleOut(std::uint8_t byte);                             // 02h, 06h
-  void ConsoleOut(std::string_view bytes);                        // 06h byte by byte
-  std::uint8_t ReadKeyNoEcho();                                   // 07h
-  void FlushKeyboard();                                           // 0Ch, AL = 00h
-  std::uint8_t FlushAndReadKey();                                 // 0Ch, AL = 07h
-  std::uint8_t DefaultDrive();                                    // 19h (0 = A)
-  void SetDefaultDrive(std::uint8_t drive);                       // 0Eh
-  InterruptHandler GetVector(std::uint8_t vector) const;          // 35h
-  void SetVector(std::uint8_t vector, InterruptHandler handler);  // 25h
-  [[noreturn]] void Exit(std::uint8_t code);                      // 4Ch
-
-  // --- MS-DOS: files and drives ---
-  // Names are cut at the first blank or NUL and resolved inside the drive's
-  // folder (dos_files.h, drives.h). Drive numbers: 0 = default, 1 = A:.
-  DosResult ChangeDirectory(std::string_view path);                                            // 3Bh
-  void SetTransferArea(std::uint8_t* dta);                                                     // 1Ah, 43 bytes
-  DosResult FindFirst(std::string_view pattern, std::uint8_t attributes);                      // 4Eh
-  DosResult FindNext();                                                                        // 4Fh
-  DiskSpace FreeSpace(std::uint8_t drive);                                                     // 36h
-  DosResult CreateFile(std::string_view name, std::uint8_t attributes);                        // 3Ch
-  DosResult OpenFile(std::string_view name, std::uint8_t access);                              // 3Dh
-  DosResult CloseFile(std::uint16_t handle);                                                   // 3Eh
-  DosResult ReadFile(std::uint16_t handle, std::uint8_t* buffer, std::uint16_t count);         // 3Fh
-  DosResult WriteFile(std::uint16_t handle, const std::uint8_t* buffer, std::uint16_t count);  // 40h
-  DosResult DeleteFile(std::string_view name);                                                 // 41h
-  DosResult RenameFile(std::string_view from, std::string_view to);                            // 56h
-  std::uint8_t DiskSense(std::uint8_t device);  // INT 1Bh 04h: the status (AH)
-  // A host extension for writing a whole file safely, not a DOS function:
-  // like create (3Ch), but the data goes to a hidden file beside the host
-  // file the name means (a link inside the drive is followed), which takes
-  // that file's place only at CommitReplacement, flushed and with the old
-  // file's mode and owner (file_replacement.h). Until then the old file is
-  // untouched; CloseFile on the handle drops the data.
-  DosResult CreateReplacement(std::string_view name);
-  // Puts the data in place and closes the handle, whatever the outcome.
-  DosResult CommitReplacement(std::uint16_t handle);
-
-  // --- PC-9801 BIOS ---
-  KeyWord WaitKeyWord();                           // INT 18h 00h
-  std::uint8_t KeyGroupState(std::uint8_t group);  // INT 18h 04h
-  void GraphicsDisplayOn();                        // INT 18h 40h
-  void GraphicsDisplayOff();                       // INT 18h 41h
-  void SetGraphicsMode(std::uint8_t mode);         // INT 18h 42h, CH = mode
-
   // Raises a software interrupt: runs the handler of the vector.
   void RaiseInterrupt(std::uint8_t vector);
+
+  // --- MS-DOS services the program does not call ---
+  DosResult CreateFile(std::string_view name, std::uint8_t attributes);  // 3Ch
+  DosResult RenameFile(std::string_view from, std::string_view to);      // 56h
+
+  // --- MachineServices (machine_services.h) ---
+  void DisableInterrupts() override;
+  void EnableInterrupts() override;
+  void Halt() override;
+  void Busy(Ticks ticks) override;
+  void Out(std::uint8_t port, std::uint8_t value) override;
+  std::uint8_t In(std::uint8_t port) override;
+  std::uint8_t* GraphicsPlane(int plane) override { return graphics_.plane(plane); }
+  const std::uint8_t* GraphicsPlane(int plane) const override { return graphics_.plane(plane); }
+  void ConsoleOut(std::uint8_t byte) override;
+  void ConsoleOut(std::string_view bytes) override;
+  std::uint8_t ReadKeyNoEcho() override;
+  void FlushKeyboard() override;
+  std::uint8_t FlushAndReadKey() override;
+  std::uint8_t DefaultDrive() override;
+  void SetDefaultDrive(std::uint8_t drive) override;
+  InterruptHandler GetVector(std::uint8_t vector) const override;
+  void SetVector(std::uint8_t vector, InterruptHandler handler) override;
+  [[noreturn]] void Exit(std::uint8_t code) override;
+  DosResult ChangeDirectory(std::string_view path) override;
+  void SetTransferArea(std::uint8_t* dta) override;
+  DosResult FindFirst(std::string_view pattern, std::uint8_t attributes) override;
+  DosResult FindNext() override;
+  DiskSpace FreeSpace(std::uint8_t drive) override;
+  DosResult OpenFile(std::string_view name, std::uint8_t access) override;
+  DosResult CloseFile(std::uint16_t handle) override;
+  DosResult ReadFile(std::uint16_t handle, std::uint8_t* buffer, std::uint16_t count) override;
+  DosResult WriteFile(std::uint16_t handle, const std::uint8_t* buffer, std::uint16_t count) override;
+  DosResult DeleteFile(std::string_view name) override;
+  DosResult CreateReplacement(std::string_view name) override;
+  DosResult CommitReplacement(std::uint16_t handle) override;
+  std::uint8_t DiskSense(std::uint8_t device) override;
+  KeyWord WaitKeyWord() override;
+  std::uint8_t KeyGroupState(std::uint8_t group) override;
+  void GraphicsDisplayOn() override;
+  void GraphicsDisplayOff() override;
+  void SetGraphicsMode(std::uint8_t mode) override;
 
  private:
   // Lets the frames and repeats up to the driver's "now" happen.

@@ -111,7 +111,7 @@ void ShowHelp(Program& program) {
 }
 
 void ExitToDos(Program& program) {
-  pc98::Machine& machine = program.machine;
+  pc98::MachineServices& machine = program.machine;
   Print(program, "\x1b[21;33mTO MS DOS\x1b[23;37m\a");
   Print(program, Join(kShowCursor, kShowKeyRow, "\r\n"));
   machine.GraphicsDisplayOff();
@@ -167,7 +167,7 @@ void MakeMenuKeyTable(Program& program) {
 [[noreturn]] void RunMenu(Program& program) {
   MakeMenuKeyTable(program);
   MakeMenuTexts(program);
-  pc98::Machine& machine = program.machine;
+  pc98::MachineServices& machine = program.machine;
   for (;;) {
     WriteTitleLine(program);
     WritePrompt(program);

@@ -19,7 +19,7 @@ void IgnoreStop() {}
 [[noreturn]] void RunMenu(Program& program);
 
 void RunProgram(Program& program) {
-  pc98::Machine& machine = program.machine;
+  pc98::MachineServices& machine = program.machine;
   const bool sixteen = program.shell.StartColourMode == kColourMode16;
   program.editor.ColourMode = sixteen ? kColourMode16 : kColourMode8;
   // The transparent pseudo-colour follows the last real colour.

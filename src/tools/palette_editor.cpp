@@ -61,7 +61,7 @@ void PaletteEditor(Program& program) {
     LevelEditorCommand(program);
     return;
   }
-  pc98::Machine& machine = program.machine;
+  pc98::MachineServices& machine = program.machine;
   InlinePromptStoppingBlink(program, "Pallet(0~8)=");
   const std::uint8_t colour_key = tools::FlushReadKeyHidingCursor(program);
   if (colour_key < '0' || colour_key > '8') {

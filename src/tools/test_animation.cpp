@@ -45,7 +45,7 @@ struct Animation {
   int count = 0;              // characters in TestSequence
   int column = kEntryColumn;  // the prompt column counter
 
-  pc98::Machine& machine() { return program.machine; }
+  pc98::MachineServices& machine() { return program.machine; }
   char Character(int index) const { return program.tools.TestSequence[static_cast<std::size_t>(index)]; }
   void MoveColumn(int delta) {
     column += delta;
@@ -64,7 +64,7 @@ void CopyPreview(Program& program, CopyDirection direction) {
   const int base = PreviewBase(state.CurrentSlot);
   std::uint8_t* saved = PreviewSaveArea(program);
   for (int plane = 0; plane < ColourPlaneCount(state); ++plane) {
-    std::uint8_t* vram = program.machine.graphics().plane(plane);
+    std::uint8_t* vram = program.machine.GraphicsPlane(plane);
     for (int row = 0; row < state.SlotHeight; ++row) {
       std::uint8_t* line = vram + base + row * pc98::kBytesPerLine;
       if (direction == CopyDirection::kSave) {

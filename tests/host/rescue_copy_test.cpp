@@ -13,6 +13,7 @@
 #include "host/colour_settings.h"
 #include "host/indexed_png.h"
 #include "patterns/pattern_data.h"
+#include "platform/machine.h"
 
 namespace host {
 namespace {
@@ -55,7 +56,7 @@ TEST_F(RescueCopyTest, WorkChangesWithDotsMasksStoreAndSettingsAndIsKeptBySaveOr
     std::function<void(velkor::Program&)> change;
   };
   const Case cases[] = {
-      {"a dot", [](velkor::Program& p) { p.machine.graphics().plane(1)[velkor::PreviewBase(12) + 80 * 47 + 5] = 1; }},
+      {"a dot", [](velkor::Program& p) { p.machine.GraphicsPlane(1)[velkor::PreviewBase(12) + 80 * 47 + 5] = 1; }},
       {"a mask bit", [](velkor::Program& p) { p.patterns.SlotMask[7] = 0x10; }},
       {"the store", [](velkor::Program& p) { p.patterns.PatternStore[17279] = 1; }},
       {"the size", [](velkor::Program& p) { p.editor.SlotHeight = 16; }},

@@ -48,8 +48,8 @@ void CatchQuitSignals() {
 
 int PendingQuitSignal() { return pending_signal; }
 
-CloseGuard::CloseGuard(SDL_Window* window, const velkor::Program& program)
-    : window_(window), program_(program), watch_(program) {}
+CloseGuard::CloseGuard(SDL_Window* window, const pc98::Machine& machine, const velkor::Program& program)
+    : window_(window), machine_(machine), program_(program), watch_(program) {}
 
 CloseAnswer CloseGuard::OnClose() {
   watch_.Follow();
@@ -79,7 +79,7 @@ int CloseGuard::OnSignal(int signal) {
 
 bool CloseGuard::Rescue() {
   std::string error;
-  const auto copy = WriteRescueCopy(program_, RescueFolder(program_.machine.drives()), &error);
+  const auto copy = WriteRescueCopy(program_, RescueFolder(machine_.drives()), &error);
   if (!copy) {
     std::fprintf(stderr, "velkor: %s: the rescue copy could not be written\n", error.c_str());
     return false;

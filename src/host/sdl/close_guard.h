@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "host/rescue_copy.h"
+#include "platform/machine.h"
 
 namespace host {
 
@@ -24,7 +25,8 @@ enum class CloseAnswer : std::uint8_t { kQuit, kStay };
 
 class CloseGuard {
  public:
-  CloseGuard(SDL_Window* window, const velkor::Program& program);
+  // The rescue copy goes to the folder of the machine's drives.
+  CloseGuard(SDL_Window* window, const pc98::Machine& machine, const velkor::Program& program);
 
   // The program saved or loaded: its work counts as kept again.
   void Follow() { watch_.Follow(); }
@@ -38,6 +40,7 @@ class CloseGuard {
   bool Rescue();
 
   SDL_Window* window_;
+  const pc98::Machine& machine_;
   const velkor::Program& program_;
   WorkWatch watch_;
 };

@@ -83,8 +83,8 @@ void Text(Picture& picture, int x, int y, std::string_view text) {
 
 }  // namespace
 
-HelpScreen ScreenInUse(const velkor::Program& program) {
-  if ((program.machine.pic_mask() & kVsyncMaskBit) != 0) return HelpScreen::kMenu;
+HelpScreen ScreenInUse(const pc98::Machine& machine, const velkor::Program& program) {
+  if ((machine.pic_mask() & kVsyncMaskBit) != 0) return HelpScreen::kMenu;
   return program.tick.BlinkEnabled != 0 ? HelpScreen::kEditor : HelpScreen::kTool;
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/program.h"
 #include "host/renderer.h"
+#include "platform/machine.h"
 
 namespace host {
 
@@ -16,7 +17,7 @@ enum class HelpScreen : std::uint8_t { kMenu, kEditor, kTool };
 // The editor unmasks the vertical-sync interrupt while it runs; within it,
 // the cursor blinks while its key loop waits and is stopped while a tool
 // or dialog has the keyboard.
-HelpScreen ScreenInUse(const velkor::Program& program);
+HelpScreen ScreenInUse(const pc98::Machine& machine, const velkor::Program& program);
 
 // The overlay's lines for a screen.
 std::span<const std::string_view> HelpLines(HelpScreen screen);

@@ -221,7 +221,7 @@ void SdlHost::ShowPicture(RowMask rows) {
 void SdlHost::OpenHelp(pc98::Machine& machine) {
   // The SHIFT of SHIFT+F11 went to the machine: it is let go of there.
   ReleaseAllKeys(machine);
-  help_ = program_ != nullptr ? ScreenInUse(*program_) : HelpScreen::kMenu;
+  help_ = program_ != nullptr ? ScreenInUse(machine, *program_) : HelpScreen::kMenu;
   RenderScreen(machine, machine.frame(), picture_);
   ShowPicture(kAllRows);
   x_traffic_ = true;

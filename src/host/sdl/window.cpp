@@ -131,7 +131,7 @@ int RunWindow(const WindowOptions& options) {
   ApplyColourSettings(options.colours, *program);
   sdl_host.AttachProgram(*program);
   // The work as the settings leave it counts as kept.
-  CloseGuard close_guard(sdl.window(), *program);
+  CloseGuard close_guard(sdl.window(), *machine, *program);
   sdl_host.SetCloseGuard(&close_guard);
   try {
     velkor::RunProgram(*program);

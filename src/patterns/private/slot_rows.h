@@ -15,7 +15,7 @@ inline std::uint8_t* SlotMaskRow(Program& program, int slot, int y) {
 }
 // Line y of the slot's preview in graphics plane p, from its first byte column.
 inline std::uint8_t* SlotPreviewRow(Program& program, int slot, int p, int y) {
-  return program.machine.graphics().plane(p) + PreviewBase(slot) + pc98::kBytesPerLine * y;
+  return program.machine.GraphicsPlane(p) + PreviewBase(slot) + pc98::kBytesPerLine * y;
 }
 // Section 0 of a buffered block is the mask, sections 1 .. planes the colour
 // planes B, R, G (then L).

@@ -19,11 +19,11 @@ inline constexpr int kPromptAreaLastByte = 78;
 // Bytes first_byte .. last_byte of the prompt lines show colour (its low
 // four bits, one per plane).
 inline void FillPromptBytes(Program& program, int first_byte, int last_byte, int colour) {
-  pc98::Graphics& graphics = program.machine.graphics();
+  pc98::MachineServices& machine = program.machine;
   for (int p = 0; p < pc98::kPlaneCount; ++p) {
     const std::uint8_t value = ((colour >> p) & 1) != 0 ? 0xFF : 0x00;
     for (int line = kPromptFirstLine; line <= kPromptLastLine; ++line) {
-      for (int b = first_byte; b <= last_byte; ++b) graphics.plane(p)[line * pc98::kBytesPerLine + b] = value;
+      for (int b = first_byte; b <= last_byte; ++b) machine.GraphicsPlane(p)[line * pc98::kBytesPerLine + b] = value;
     }
   }
 }
@@ -34,7 +34,7 @@ inline void ClearPromptArea(Program& program) {
 
 // Sets `count` dots from first_dot on one line of one plane.
 inline void SetDots(Program& program, int plane, int line, int first_dot, int count) {
-  std::uint8_t* row = program.machine.graphics().plane(plane) + line * pc98::kBytesPerLine;
+  std::uint8_t* row = program.machine.GraphicsPlane(plane) + line * pc98::kBytesPerLine;
   for (int x = first_dot; x < first_dot + count; ++x) row[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
 }
 
