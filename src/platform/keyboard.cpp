@@ -15,8 +15,12 @@ struct DosControlKey {
   std::uint8_t character;
 };
 constexpr DosControlKey kDosControlKeys[] = {
-    {KeyWordOf(scan::kUp), 0x0B},    {KeyWordOf(scan::kDown), 0x0A},    {KeyWordOf(scan::kLeft), 0x08},
-    {KeyWordOf(scan::kRight), 0x0C}, {KeyWordOf(scan::kHomeClr), 0x1E}, {0xAE00, 0x1A},  // SHIFT+HOME/CLR (CLR)
+    {KeyWordOf(scan::kUp), 0x0B},       // up
+    {KeyWordOf(scan::kDown), 0x0A},     // down
+    {KeyWordOf(scan::kLeft), 0x08},     // left
+    {KeyWordOf(scan::kRight), 0x0C},    // right
+    {KeyWordOf(scan::kHomeClr), 0x1E},  // HOME
+    {0xAE00, 0x1A},                     // SHIFT+HOME/CLR (CLR): its table value AEh in the high byte
 };
 
 // The main keyboard from ESC to SPACE; the keypad is left out so that '*'
