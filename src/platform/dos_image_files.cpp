@@ -227,6 +227,11 @@ std::optional<DosResult> Delete(const Context& context, std::string_view name) {
   return place->drive->Delete(place->directory, *fcb);
 }
 
+void RemoveLeftovers(const Context& context, std::string_view name) {
+  const auto place = Place(context, name);
+  if (place && place->error == 0) place->drive->RemoveLeftovers(place->directory);
+}
+
 std::optional<DosResult> Rename(const Context& context, std::string_view from, std::string_view to) {
   const auto source = Place(context, from);
   const auto target = Place(context, to);

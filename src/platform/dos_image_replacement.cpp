@@ -2,12 +2,13 @@
 // a whole (image_drive.h), so the data goes to a file of its own beside the
 // target in the image, and takes the target's name (the old file deleted,
 // the new one renamed) only once all of it is written; a short or failed
-// write drops it and keeps the old file.
-#include <cstdio>
+// write drops it and keeps the old file. What an interrupted save left
+// behind in the target's directory goes first (IsReplacementLeftover).
 #include <random>
 #include <string>
 
 #include "platform/dos_names.h"
+#include "platform/image_drive.h"
 #include "platform/private/image_dos.h"
 
 namespace pc98::image_dos {
@@ -44,11 +45,11 @@ std::optional<DosResult> CreateReplacement(const Context& context, std::string_v
     return *probe;
   }
   if (!IsPlainFileName(text)) return DosResult::Error(dos_error::kFileNotFound);
+  RemoveLeftovers(context, text);
   std::random_device random;
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    char digits[8];
-    std::snprintf(digits, sizeof digits, "%04X", random() & 0xFFFF);
-    const std::string temporary = std::string(FolderPart(text)) + "VLKR" + digits + ".$$$";
+    const std::string temporary =
+        std::string(FolderPart(text)) + ReplacementTemporaryName(static_cast<std::uint16_t>(random() & 0xFFFF));
     const auto existing = Open(context, temporary, 0);
     if (existing && !existing->failed) {
       Close(context, existing->value);

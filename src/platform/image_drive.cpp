@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <tuple>
@@ -58,7 +59,28 @@ std::uint32_t ClustersFor(std::uint64_t bytes, std::uint32_t cluster_bytes) {
 
 constexpr std::uint64_t kLargestImageBytes = 256u << 20;  // far beyond any floppy; a guard against odd files
 
+constexpr std::string_view kReplacementPrefix = "VLKR";
+constexpr std::string_view kReplacementExtension = "$$$";
+
+bool IsUpperHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
+
 }  // namespace
+
+std::string ReplacementTemporaryName(std::uint16_t number) {
+  char digits[5];
+  std::snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>(number));
+  return std::string(kReplacementPrefix) + digits + "." + std::string(kReplacementExtension);
+}
+
+// Only the exact form that ReplacementTemporaryName makes counts: ".$$$" is
+// DOS's mark of a file that its program removes again and "VLKR" this
+// program's own, so such a plain file is a temporary of ours; any other name,
+// however close, and anything with an attribute set is the user's.
+bool IsReplacementLeftover(const DirEntry& entry) {
+  const std::string_view name(entry.name.data(), entry.name.size());
+  return name.substr(0, 4) == kReplacementPrefix && std::all_of(name.begin() + 4, name.begin() + 8, IsUpperHexDigit) &&
+         name.substr(8) == kReplacementExtension && (entry.attributes & ~kAttributeArchive) == 0;
+}
 
 OpenedImage ImageDrive::Open(const fs::path& path) {
   std::error_code ec;
@@ -176,7 +198,9 @@ DosResult ImageDrive::List(const std::vector<std::string>& directory, std::vecto
   if (!cluster) return DosResult::Error(dos_error::kPathNotFound);
   const auto found = volume_->List(*cluster);
   if (!found) return DosResult::Error(dos_error::kGeneralFailure);
-  for (const FoundEntry& f : *found) entries.push_back(f.entry);
+  for (const FoundEntry& f : *found) {
+    if (!IsReplacementLeftover(f.entry)) entries.push_back(f.entry);
+  }
   return DosResult::Ok(0);
 }
 
@@ -329,13 +353,32 @@ DosResult ImageDrive::Delete(const std::vector<std::string>& directory, const Fc
   if ((found->entry.attributes & (kAttributeDirectory | kAttributeReadOnly)) != 0) {
     return DosResult::Error(dos_error::kAccessDenied);
   }
-  auto chain = volume_->Chain(found->entry.first_cluster);
-  if (!chain) return DosResult::Error(dos_error::kGeneralFailure);
+  return Erase(*found) ? DosResult::Ok(0) : DosResult::Error(dos_error::kGeneralFailure);
+}
+
+bool ImageDrive::Erase(const FoundEntry& found) {
+  auto chain = volume_->Chain(found.entry.first_cluster);
+  if (!chain) return false;
   volume_->Shrink(*chain, 0);
-  volume_->DeleteEntry(found->slot);
+  volume_->DeleteEntry(found.slot);
   volume_->Flush();
   pending_ = true;
-  return DosResult::Ok(0);
+  return true;
+}
+
+bool ImageDrive::IsOpen(const EntrySlot& slot) const {
+  return std::any_of(files_.begin(), files_.end(), [&](const OpenFile& f) { return f.in_use && f.slot == slot; });
+}
+
+void ImageDrive::RemoveLeftovers(const std::vector<std::string>& directory) {
+  if (Writable() != 0) return;
+  const auto cluster = volume_->FindDirectory(directory);
+  const auto entries = cluster ? volume_->List(*cluster) : std::nullopt;
+  if (!entries) return;
+  for (const FoundEntry& found : *entries) {
+    // One that is open is a replacement being written now.
+    if (IsReplacementLeftover(found.entry) && !IsOpen(found.slot)) Erase(found);
+  }
 }
 
 DosResult ImageDrive::Rename(const std::vector<std::string>& from_directory, const FcbName& from,

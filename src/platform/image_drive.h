@@ -37,6 +37,16 @@ namespace pc98 {
 
 class ImageDrive;
 
+// A file written in place of another (dos_image_replacement.cpp) is made in
+// the image as "VLKR", four upper-case hexadecimal digits and ".$$$", and
+// takes the other's name once it is complete.
+std::string ReplacementTemporaryName(std::uint16_t number);
+// Whether an entry is such a file: the name exactly of that form and no
+// attribute but archive (read-only, hidden, system or directory entries are
+// never ours). One found in the image is what an interrupted save left:
+// searches do not see it and the next replacement in its directory removes it.
+bool IsReplacementLeftover(const DirEntry& entry);
+
 struct OpenedImage {
   std::shared_ptr<ImageDrive> drive;
   std::string error;  // why the file is no usable image, when drive is empty
@@ -82,6 +92,9 @@ class ImageDrive {
   DosResult Delete(const std::vector<std::string>& directory, const FcbName& name);
   DosResult Rename(const std::vector<std::string>& from_directory, const FcbName& from,
                    const std::vector<std::string>& to_directory, const FcbName& to);
+  // Removes the directory's replacement leftovers that no open file holds;
+  // nothing when the disk may not be written.
+  void RemoveLeftovers(const std::vector<std::string>& directory);
 
  private:
   struct OpenFile {
@@ -111,6 +124,9 @@ class ImageDrive {
   std::uint16_t Writable() const;
   std::optional<FoundEntry> Find(DirectoryCluster directory, const FcbName& name, std::uint16_t& error) const;
   OpenFile* File(int file);
+  bool IsOpen(const EntrySlot& slot) const;
+  // Frees the entry's clusters and its slot; false when its chain is broken.
+  bool Erase(const FoundEntry& found);
   // Puts the file's entry on the disk, to be stored; false when the host
   // cannot take the image.
   bool StoreFile(OpenFile& file);

@@ -465,3 +465,73 @@ TEST_F(ImageTest, EntriesAfterTheEndMarkStayUnseenWhenTheEndSlotIsTaken) {
 }
 
 }  // namespace
+
+namespace {
+
+// A save's temporary left in the image by a save that never ended is not
+// seen by searches, and the next save into its directory removes it (its
+// clusters too), though not one that a save under way holds open. Names and
+// entries that only look like it are the user's files and stay.
+TEST_F(ImageTest, ASaveRemovesWhatAnInterruptedSaveLeftAndNothingThatLooksLikeIt) {
+  MakeImage(BlankImage(pc98::DiskType::k2hd, pc98::ImageFormat::kRaw));
+  const std::vector<std::string> leftovers = {"VLKR1A2B.$$$", "VLKRF00D.$$$"};
+  // Each holds its own name; the last two get attributes below.
+  const std::vector<std::string> look_alikes = {"VLKR1A2G.$$$", "VLKR1A2.$$$",  "VLKR1A2B.$$", "XLKR1A2B.$$$",
+                                                "VLKR1A2B.DAT", "VLKRABCD.$$$", "VLKR0000.$$$"};
+  {
+    DosDrive writer(ImageMapping(path));
+    ASSERT_FALSE(writer.Save(leftovers[0], "half a save").failed);
+    ASSERT_FALSE(writer.Save(leftovers[1], "").failed);  // no cluster yet
+    for (const std::string& name : look_alikes) ASSERT_FALSE(writer.Save(name, name).failed) << name;
+  }
+  std::string bytes = ImageBytes();
+  const auto set_attributes = [&](const std::string& fcb_name, char attributes) {
+    const std::size_t at = bytes.find(fcb_name, 5 * 1024);  // in the root directory
+    ASSERT_LT(at, 6u * 1024) << fcb_name;
+    bytes[at + 11] = attributes;
+  };
+  set_attributes("VLKRABCD$$$", 0x21);  // read-only
+  set_attributes("VLKR0000$$$", 0x22);  // hidden
+  folder.Write("disk.hdm", bytes);
+
+  std::vector<std::string> all_kept;
+  for (const std::string& name : look_alikes) all_kept.push_back(name + " " + std::to_string(name.size()));
+  std::sort(all_kept.begin(), all_kept.end());
+  std::vector<std::string> shown = all_kept;
+  std::erase(shown, "VLKR0000.$$$ 12");
+  {
+    DosDrive drive(ImageMapping(path));
+    EXPECT_EQ(drive.Find("*.*"), shown);
+    EXPECT_EQ(drive.Find("*.*", pc98::kAttributeHidden | pc98::kAttributeSystem), all_kept);
+    // One save under way while another runs in the same directory.
+    const auto write = [&](std::uint16_t handle, const std::string& text) {
+      return drive.machine.WriteFile(handle, reinterpret_cast<const std::uint8_t*>(text.data()),
+                                     static_cast<std::uint16_t>(text.size()));
+    };
+    const DosResult first = drive.machine.CreateReplacement("ONE.DAT");
+    ASSERT_FALSE(first.failed);
+    EXPECT_EQ(write(first.value, "first").value, 5);
+    const DosResult second = drive.machine.CreateReplacement("TWO.DAT");
+    ASSERT_FALSE(second.failed);
+    EXPECT_EQ(write(second.value, "second").value, 6);
+    EXPECT_EQ(drive.Find("*.*").size(), shown.size()) << "a save's own temporary is not listed either";
+    EXPECT_FALSE(drive.machine.CommitReplacement(second.value).failed);
+    EXPECT_FALSE(drive.machine.CommitReplacement(first.value).failed);
+    drive.EndCommand();
+  }
+  const auto opened = pc98::ImageDrive::Open(path);
+  ASSERT_TRUE(opened.drive);
+  EXPECT_EQ(opened.drive->damage(), "");
+  DosDrive after(ImageMapping(path));
+  std::vector<std::string> expected = all_kept;
+  expected.insert(expected.end(), {"ONE.DAT 5", "TWO.DAT 6"});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(after.Find("*.*", pc98::kAttributeHidden | pc98::kAttributeSystem), expected);
+  for (const std::string& name : look_alikes) EXPECT_EQ(after.Load(name), name);
+  EXPECT_EQ(after.Load("ONE.DAT"), "first");
+  for (const std::string& name : leftovers) EXPECT_EQ(after.Load(name), "!2") << name;
+  // A cluster for each file kept, the leftover's given back.
+  EXPECT_EQ(after.machine.FreeSpace(0).free_clusters, 1221 - look_alikes.size() - 2);
+}
+
+}  // namespace

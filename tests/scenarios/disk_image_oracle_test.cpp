@@ -145,6 +145,45 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// An image that another tool wrote, holding what a save stopped half way
+// leaves (its temporary, VLKRxxxx.$$$) beside a read-only file and a
+// directory of that form: the listing shows neither the temporary nor the
+// directory, and after the next save mdir finds the temporary gone, the
+// others there, and fsck.fat nothing wrong.
+TEST(ImageLeftovers, TheNextSaveRemovesAStoppedSavesTemporaryAndKeepsTheUsersFiles) {
+  for (const char* tool : {"mcopy", "mattrib", "mmd", "mdir", "fsck.fat"}) {
+    if (!HaveTool(tool)) GTEST_SKIP() << tool << " is missing (scripts/ installs it)";
+  }
+  velkor_test::TestFolder folder;
+  const auto run = [&](const std::vector<std::string>& argv) { return RunCommand(argv, "", folder.str()); };
+  ASSERT_EQ(run({VELKOR_BINARY, "mkdisk", "disk.hdm"}).exit_code, 0);
+  folder.Write("VLKR1A2B.$$$", "half a save");
+  folder.Write("VLKRABCD.$$$", "the user's");
+  ASSERT_EQ(run({"mcopy", "-i", "disk.hdm", "VLKR1A2B.$$$", "VLKRABCD.$$$", "::/"}).exit_code, 0);
+  ASSERT_EQ(run({"mattrib", "-i", "disk.hdm", "+r", "::/VLKRABCD.$$$"}).exit_code, 0);
+  ASSERT_EQ(run({"mmd", "-i", "disk.hdm", "::/VLKR0000.$$$"}).exit_code, 0);
+
+  folder.Write("run.vks",
+               "key F\ntext list.txt\n"
+               "key E\nkey KP5 KP3 KP5\npress CTRL\nkey F\nrelease CTRL\nkey ESC\n"
+               "key S\ntype SPRITES.DAT\nkey RETURN\n");
+  const auto saved = run({VELKOR_BINARY, "--drive", "A=disk.hdm", "--script", "run.vks"});
+  ASSERT_EQ(saved.exit_code, 0) << saved.err;
+  const std::string listing = folder.Read("list.txt");
+  EXPECT_NE(listing.find("VLKRABCD.$$$"), std::string::npos) << listing;
+  EXPECT_EQ(listing.find("VLKR1A2B"), std::string::npos) << listing;
+  EXPECT_EQ(listing.find("VLKR0000"), std::string::npos) << listing;
+
+  const auto names = run({"mdir", "-b", "-i", "disk.hdm", "::/"});
+  ASSERT_EQ(names.exit_code, 0) << names.err;
+  // The new file takes the slot the temporary held.
+  EXPECT_EQ(names.out, "::/SPRITES.DAT\n::/VLKRABCD.$$$\n::/VLKR0000.$$$/\n");
+  ASSERT_EQ(run({"mcopy", "-n", "-i", "disk.hdm", "::/VLKRABCD.$$$", "back.txt"}).exit_code, 0);
+  EXPECT_EQ(folder.Read("back.txt"), "the user's");
+  const auto check = run({"fsck.fat", "-n", "disk.hdm"});
+  EXPECT_EQ(check.exit_code, 0) << check.out;
+}
+
 // floptool reads D88 and FDI images as a PC-9801 emulator does; it turns
 // them into raw sectors, which mtools and fsck.fat then read. (This
 // floptool converts 2HD disks only: it cannot lay out the 1.44 MB and 2DD

@@ -36,5 +36,8 @@ std::optional<DosResult> Rename(const Context& context, std::string_view from, s
 std::optional<DosResult> CreateReplacement(const Context& context, std::string_view name);
 std::optional<DosResult> CommitReplacement(const Context& context, std::uint16_t handle);
 std::optional<DosResult> DropReplacement(const Context& context, std::uint16_t handle);
+// Removes the replacement leftovers in the directory of the name, when it is
+// on an image drive (dos_image_files.cpp).
+void RemoveLeftovers(const Context& context, std::string_view name);
 
 }  // namespace pc98::image_dos
