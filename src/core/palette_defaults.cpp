@@ -7,22 +7,23 @@
 
 #include "core/frame_tick.h"
 #include "core/palette.h"
+#include "platform/ports.h"
 
 namespace velkor {
 namespace {
 
 // The digital palette ports in the order of PaletteShadow.
-constexpr std::array<std::uint8_t, 4> kPalettePorts{0xA8, 0xAA, 0xAC, 0xAE};
+constexpr std::array<std::uint8_t, 4> kPalettePorts = pc98::port::kPalettePorts;
 // Each colour number shown as itself.
 constexpr std::array<std::uint8_t, 4> kDefaultPalette{0x37, 0x15, 0x26, 0x04};
 // Colour 0 black, colours 1-7 yellow (code 6).
 constexpr std::array<std::uint8_t, 4> kBlankPalette{0x66, 0x66, 0x66, 0x06};
 
 // The analog palette registers: the entry number, then its levels.
-constexpr std::uint8_t kAnalogEntryPort = 0xA8;
-constexpr std::uint8_t kAnalogGreenPort = 0xAA;
-constexpr std::uint8_t kAnalogRedPort = 0xAC;
-constexpr std::uint8_t kAnalogBluePort = 0xAE;
+constexpr std::uint8_t kAnalogEntryPort = pc98::port::kAnalogEntry;
+constexpr std::uint8_t kAnalogGreenPort = pc98::port::kAnalogGreen;
+constexpr std::uint8_t kAnalogRedPort = pc98::port::kAnalogRed;
+constexpr std::uint8_t kAnalogBluePort = pc98::port::kAnalogBlue;
 
 void SendAnalogEntry(pc98::MachineServices& machine, int entry, const AnalogEntry& levels) {
   machine.Out(kAnalogEntryPort, static_cast<std::uint8_t>(entry));

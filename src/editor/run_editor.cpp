@@ -1,6 +1,7 @@
 // Entry into the editor and the exit from it: the frame tick on the
 // vertical-sync interrupt, the editor screen in its order, and on ESC the
 // way back to the main menu with the slot pictures and masks kept.
+#include "core/console_codes.h"
 #include "core/frame_tick.h"
 #include "core/grid.h"
 #include "core/message_area.h"
@@ -13,7 +14,7 @@ namespace velkor {
 namespace {
 
 void BuildEditorScreen(Program& program) {
-  Print(program, "\x1b[>5h");
+  Print(program, kHideCursor);
   Print(program, "\x1b[2J");
   ShowSlotSizeTable(program);
   WritePanelText(program);
@@ -33,7 +34,7 @@ void LeaveEditor(Program& program) {
   BlinkStop(program);
   SetSlotFrame(program, FrameSwitch::kOff);
   ClearWorkPlanes(program);
-  Print(program, "\x1b[>1h\x1b[2J\r\n\r\n");
+  Print(program, Join(kHideKeyRow, "\x1b[2J\r\n\r\n"));
   program.shell.MessageLineCount = 0;
   RemoveFrameTick(program);
 }
