@@ -11,8 +11,6 @@ namespace velkor {
 
 using HeldKey = pc98::KeyGroupBits;
 
-// Group 0Eh: SHIFT, CAPS, KANA, GRPH and CTRL (the pc98::k...Bit masks).
-inline constexpr std::uint8_t kShiftStateGroup = pc98::kShiftStateGroup;
 inline constexpr HeldKey kHeldEsc = pc98::GroupBitsOf(pc98::scan::kEsc);
 inline constexpr HeldKey kHeldReturn = pc98::GroupBitsOf(pc98::scan::kReturn);
 inline constexpr HeldKey kHeldSpace = pc98::GroupBitsOf(pc98::scan::kSpace);

@@ -114,7 +114,7 @@ void ControlDispatch(Program& program) {
 
 // A character without a command: what is held decides.
 void ServeHeldKeys(Program& program) {
-  const std::uint8_t shift_state = program.machine.KeyGroupState(kShiftStateGroup);
+  const std::uint8_t shift_state = program.machine.KeyGroupState(pc98::kShiftStateGroup);
   if ((shift_state & pc98::kCtrlBit) != 0) {
     ControlDispatch(program);
   } else if ((shift_state & pc98::kGrphBit) != 0) {
