@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/console_codes.h"
 #include "platform/dos_files.h"
 
 namespace velkor {
@@ -33,8 +34,9 @@ constexpr std::array<char, N> TextBuffer(std::string_view text, bool terminated)
 inline constexpr std::string_view kLoadPromptText =
     "\x1b[3;1H\x1b[21;33m[A]\x1b[22;36m LOAD FILE NAME = \x1b[K\x1b[23;37m\a";
 inline constexpr std::size_t kLoadPromptLetter = kLoadPromptText.find('[', 8) + 1;
-inline constexpr std::string_view kDriveEchoText = "\x1b[>5hA:";
-inline constexpr std::size_t kDriveEchoLetter = 5;
+inline constexpr auto kDriveEchoBytes = Join(kHideCursor, "A:");
+inline constexpr std::string_view kDriveEchoText = kDriveEchoBytes;
+inline constexpr std::size_t kDriveEchoLetter = sizeof kHideCursor - 1;
 static_assert(kLoadPromptText[kLoadPromptLetter] == 'A' && kDriveEchoText[kDriveEchoLetter] == 'A');
 
 // The picker's selection: entry s, its column c (s mod 4) and screen row r.

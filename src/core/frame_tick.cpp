@@ -7,28 +7,29 @@
 #include "core/frame_tick.h"
 
 #include "core/geometry.h"
+#include "platform/ports.h"
+#include "platform/scan_codes.h"
 
 namespace velkor {
 
 namespace {
 
-constexpr std::uint8_t kPicPort = 0x00;
-constexpr std::uint8_t kEndOfInterrupt = 0x20;
-constexpr std::uint8_t kVsyncArmPort = 0x64;
-constexpr std::uint8_t kGdcStatusPort = 0xA0;
-constexpr std::uint8_t kRetraceBit = 0x20;
 constexpr std::uint8_t kBlinkPeriodFrames = 10;
 constexpr std::uint8_t kFirstStepDelayFrames = 30;
 constexpr std::uint8_t kLaterStepDelayFrames = 2;
 
-// Keypad 7, 8, 9, 4, 5 in group 08h; keypad 6, 1, 2, 3, 0 in group 09h.
-constexpr std::uint8_t kKeypadDigitsGroup8 = 0xDC;
-constexpr std::uint8_t kKeypadDigitsGroup9 = 0x5D;
+// The keypad digits, in two matrix groups.
+constexpr pc98::KeyGroupBits kKeypadDigitsGroup8 = pc98::GroupBitsOf(
+    {pc98::scan::kKeypad7, pc98::scan::kKeypad8, pc98::scan::kKeypad9, pc98::scan::kKeypad4, pc98::scan::kKeypad5});
+constexpr pc98::KeyGroupBits kKeypadDigitsGroup9 = pc98::GroupBitsOf(
+    {pc98::scan::kKeypad6, pc98::scan::kKeypad1, pc98::scan::kKeypad2, pc98::scan::kKeypad3, pc98::scan::kKeypad0});
 // Keypad "+" and "=" held together do not cut a wait short.
-constexpr std::uint8_t kKeypadPlusAndEquals = 0x22;
+constexpr pc98::KeyGroupBits kKeypadPlusAndEquals =
+    pc98::GroupBitsOf({pc98::scan::kKeypadPlus, pc98::scan::kKeypadEquals});
+static_assert(kKeypadPlusAndEquals.group == kKeypadDigitsGroup9.group);
 
 void PollRetrace(pc98::MachineServices& machine, bool until_in_retrace) {
-  while (((machine.In(kGdcStatusPort) & kRetraceBit) != 0) != until_in_retrace) {
+  while (((machine.In(pc98::port::kGdcStatus) & pc98::kGdcRetraceBit) != 0) != until_in_retrace) {
   }
 }
 
@@ -45,8 +46,8 @@ void FrameTick(Program& program) {
       CursorToggle(program);
     }
   }
-  machine.Out(kPicPort, kEndOfInterrupt);
-  machine.Out(kVsyncArmPort, 0);
+  machine.Out(pc98::port::kPicCommand, pc98::kEndOfInterrupt);
+  machine.Out(pc98::port::kVsyncArm, 0);
   machine.EnableInterrupts();
 }
 
@@ -87,8 +88,8 @@ void RepeatWaitFrames(Program& program, int frames) {
   do {
     PollRetrace(machine, true);
     if (!KeypadDigitHeld(program)) {
-      const std::uint8_t group9 = machine.KeyGroupState(0x09);
-      if (group9 != 0x00 && group9 != kKeypadPlusAndEquals) {
+      const std::uint8_t group9 = machine.KeyGroupState(kKeypadDigitsGroup9.group);
+      if (group9 != 0x00 && group9 != kKeypadPlusAndEquals.bits) {
         program.tick.RepeatDelay = kFirstStepDelayFrames;
         return;
       }
@@ -99,14 +100,35 @@ void RepeatWaitFrames(Program& program, int frames) {
 }
 
 bool KeypadDigitHeld(Program& program) {
-  const std::uint8_t group8 = program.machine.KeyGroupState(0x08);
-  const std::uint8_t group9 = program.machine.KeyGroupState(0x09);
-  return (group8 & kKeypadDigitsGroup8) != 0 || (group9 & kKeypadDigitsGroup9) != 0;
+  const std::uint8_t group8 = program.machine.KeyGroupState(kKeypadDigitsGroup8.group);
+  const std::uint8_t group9 = program.machine.KeyGroupState(kKeypadDigitsGroup9.group);
+  return (group8 & kKeypadDigitsGroup8.bits) != 0 || (group9 & kKeypadDigitsGroup9.bits) != 0;
 }
 
 void WaitFrameFlag(Program& program) {
   while (program.tick.FrameFlag == 0) program.machine.Halt();
   program.tick.FrameFlag = 0;
+}
+
+void InstallFrameTick(Program& program) {
+  pc98::MachineServices& machine = program.machine;
+  program.entry.SavedVsyncVector = machine.GetVector(pc98::kVsyncVector);
+  machine.SetVector(pc98::kVsyncVector, [&program] { FrameTick(program); });
+  machine.DisableInterrupts();
+  program.entry.SavedPicMask = machine.In(pc98::port::kPicMask);
+  machine.Out(pc98::port::kPicMask, static_cast<std::uint8_t>(program.entry.SavedPicMask & ~pc98::kVsyncIrqBit));
+  machine.EnableInterrupts();
+  machine.Out(pc98::port::kVsyncArm, 0);
+}
+
+void RemoveFrameTick(Program& program) {
+  pc98::MachineServices& machine = program.machine;
+  // The vector goes back before the mask: the system's own handler serves
+  // the still unmasked interrupt in between.
+  machine.SetVector(pc98::kVsyncVector, program.entry.SavedVsyncVector);
+  machine.DisableInterrupts();
+  machine.Out(pc98::port::kPicMask, program.entry.SavedPicMask);
+  machine.EnableInterrupts();
 }
 
 }  // namespace velkor

@@ -7,6 +7,11 @@
 namespace velkor {
 
 void FrameTick(Program& program);
+// Puts FrameTick on the vertical-sync interrupt, unmasked and armed, and
+// keeps the vector and the interrupt mask it found (program.entry);
+// RemoveFrameTick puts them back. The editor's entry and exit call them.
+void InstallFrameTick(Program& program);
+void RemoveFrameTick(Program& program);
 // Inverts the cursor image once (preview dot and grid frame) and flips
 // CursorShown.
 void CursorToggle(Program& program);

@@ -5,22 +5,18 @@
 #include <cstdint>
 
 #include "core/program.h"
+#include "platform/scan_codes.h"
 
 namespace velkor {
 
-struct HeldKey {
-  std::uint8_t group;
-  std::uint8_t bit;
-};
+using HeldKey = pc98::KeyGroupBits;
 
-// Group 0Eh: SHIFT, CAPS, KANA, GRPH and CTRL (the pc98::k...Bit masks).
-inline constexpr std::uint8_t kShiftStateGroup = 0x0E;
-inline constexpr HeldKey kHeldEsc{0x00, 0x01};
-inline constexpr HeldKey kHeldReturn{0x03, 0x10};
-inline constexpr HeldKey kHeldSpace{0x06, 0x10};
-inline constexpr HeldKey kHeldHomeClr{0x07, 0x40};
-inline constexpr HeldKey kHeldKeypadPeriod{0x0A, 0x01};
+inline constexpr HeldKey kHeldEsc = pc98::GroupBitsOf(pc98::scan::kEsc);
+inline constexpr HeldKey kHeldReturn = pc98::GroupBitsOf(pc98::scan::kReturn);
+inline constexpr HeldKey kHeldSpace = pc98::GroupBitsOf(pc98::scan::kSpace);
+inline constexpr HeldKey kHeldHomeClr = pc98::GroupBitsOf(pc98::scan::kHomeClr);
+inline constexpr HeldKey kHeldKeypadPeriod = pc98::GroupBitsOf(pc98::scan::kKeypadPeriod);
 
-inline bool IsHeld(Program& program, HeldKey key) { return (program.machine.KeyGroupState(key.group) & key.bit) != 0; }
+inline bool IsHeld(Program& program, HeldKey key) { return (program.machine.KeyGroupState(key.group) & key.bits) != 0; }
 
 }  // namespace velkor

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/console_codes.h"
+
 namespace velkor {
 
 namespace {
@@ -25,7 +27,7 @@ void NextMessageLine(Program& program) {
 }
 
 void ClearMessageArea(Program& program) {
-  Print(program, "\x1b[>5h\x1b[3;1H\x1b[0J");
+  Print(program, Join(kHideCursor, "\x1b[3;1H\x1b[0J"));
   program.shell.MessageLineCount = 0;
 }
 

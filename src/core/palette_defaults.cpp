@@ -7,28 +7,22 @@
 
 #include "core/frame_tick.h"
 #include "core/palette.h"
+#include "platform/ports.h"
 
 namespace velkor {
 namespace {
 
-// The digital palette ports in the order of PaletteShadow.
-constexpr std::array<std::uint8_t, 4> kPalettePorts{0xA8, 0xAA, 0xAC, 0xAE};
+// PaletteShadow and these tables are in the order of pc98::port::kPalettePorts.
 // Each colour number shown as itself.
 constexpr std::array<std::uint8_t, 4> kDefaultPalette{0x37, 0x15, 0x26, 0x04};
 // Colour 0 black, colours 1-7 yellow (code 6).
 constexpr std::array<std::uint8_t, 4> kBlankPalette{0x66, 0x66, 0x66, 0x06};
 
-// The analog palette registers: the entry number, then its levels.
-constexpr std::uint8_t kAnalogEntryPort = 0xA8;
-constexpr std::uint8_t kAnalogGreenPort = 0xAA;
-constexpr std::uint8_t kAnalogRedPort = 0xAC;
-constexpr std::uint8_t kAnalogBluePort = 0xAE;
-
 void SendAnalogEntry(pc98::MachineServices& machine, int entry, const AnalogEntry& levels) {
-  machine.Out(kAnalogEntryPort, static_cast<std::uint8_t>(entry));
-  machine.Out(kAnalogBluePort, levels[kAnalogBlue]);
-  machine.Out(kAnalogRedPort, levels[kAnalogRed]);
-  machine.Out(kAnalogGreenPort, levels[kAnalogGreen]);
+  machine.Out(pc98::port::kAnalogEntry, static_cast<std::uint8_t>(entry));
+  machine.Out(pc98::port::kAnalogBlue, levels[kAnalogBlue]);
+  machine.Out(pc98::port::kAnalogRed, levels[kAnalogRed]);
+  machine.Out(pc98::port::kAnalogGreen, levels[kAnalogGreen]);
 }
 
 bool SixteenColours(const Program& program) { return program.editor.ColourMode == kColourMode16; }
@@ -57,8 +51,8 @@ void SetDefaultPalette(Program& program) {
     SendAnalogPalette(program);
     return;
   }
-  for (std::size_t i = 0; i < kPalettePorts.size(); ++i) {
-    program.machine.Out(kPalettePorts[i], kDefaultPalette[i]);
+  for (std::size_t i = 0; i < pc98::port::kPalettePorts.size(); ++i) {
+    program.machine.Out(pc98::port::kPalettePorts[i], kDefaultPalette[i]);
     program.tools.PaletteShadow[i] = kDefaultPalette[i];
   }
 }
@@ -68,13 +62,14 @@ void BlankPalette(Program& program) {
   if (SixteenColours(program)) {
     pc98::MachineServices& machine = program.machine;
     for (int n = 1; n < kAnalogEntryCount; ++n) {
-      machine.Out(kAnalogEntryPort, static_cast<std::uint8_t>(n));
-      machine.Out(kAnalogGreenPort, kAnalogBlankEntry[kAnalogGreen]);
-      machine.Out(kAnalogRedPort, kAnalogBlankEntry[kAnalogRed]);
-      machine.Out(kAnalogBluePort, kAnalogBlankEntry[kAnalogBlue]);
+      machine.Out(pc98::port::kAnalogEntry, static_cast<std::uint8_t>(n));
+      machine.Out(pc98::port::kAnalogGreen, kAnalogBlankEntry[kAnalogGreen]);
+      machine.Out(pc98::port::kAnalogRed, kAnalogBlankEntry[kAnalogRed]);
+      machine.Out(pc98::port::kAnalogBlue, kAnalogBlankEntry[kAnalogBlue]);
     }
   } else {
-    for (std::size_t i = 0; i < kPalettePorts.size(); ++i) program.machine.Out(kPalettePorts[i], kBlankPalette[i]);
+    for (std::size_t i = 0; i < pc98::port::kPalettePorts.size(); ++i)
+      program.machine.Out(pc98::port::kPalettePorts[i], kBlankPalette[i]);
   }
   BlinkStop(program);
 }

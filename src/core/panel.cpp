@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/console_codes.h"
 #include "core/geometry.h"
 #include "core/message_area.h"
 #include "platform/sjis.h"
@@ -15,8 +16,6 @@ namespace velkor {
 
 namespace {
 
-constexpr char kGraphOn[] = "\x1b)3";
-constexpr char kGraphOff[] = "\x1b)0";
 constexpr char kBoxTopLeft = '\x98';
 constexpr char kBoxTopRight = '\x99';
 constexpr char kBoxBottomLeft = '\x9A';
@@ -34,7 +33,7 @@ constexpr const char* kReminderRows[] = {
 };
 
 std::string BoxRow(const char* start, char left, char fill, char right) {
-  return std::string(start) + kGraphOn + left + std::string(kBoxInnerWidth, fill) + right + kGraphOff;
+  return std::string(start) + kGraphMode + left + std::string(kBoxInnerWidth, fill) + right + kKanjiMode;
 }
 
 struct PanelTexts {
@@ -45,7 +44,7 @@ struct PanelTexts {
 const PanelTexts& Texts() {
   static const PanelTexts texts = [] {
     PanelTexts t;
-    t.fixed_text = "\x1b[>5h";
+    t.fixed_text = kHideCursor;
     t.fixed_text += BoxRow("\x1b[18;52H        ", kBoxTopLeft, kBoxHorizontal, kBoxTopRight);
     t.fixed_text += BoxRow("\x1b[19;52HS=  x   ", kBoxVertical, ' ', kBoxVertical);
     t.fixed_text += BoxRow("\x1b[20;52HD=      ", kBoxBottomLeft, kBoxHorizontal, kBoxBottomRight);

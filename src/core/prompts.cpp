@@ -2,6 +2,7 @@
 // the common ending of editor commands.
 #include <cstdio>
 
+#include "core/console_codes.h"
 #include "core/frame_tick.h"
 #include "core/message_area.h"
 #include "core/panel.h"
@@ -10,8 +11,6 @@ namespace velkor {
 
 namespace {
 
-constexpr char kHideTextCursor[] = "\x1b[>5h";
-constexpr char kShowTextCursor[] = "\x1b[>5l";
 constexpr std::uint8_t kCaseBit = 0x20;
 
 }  // namespace
@@ -35,7 +34,7 @@ void InlinePrompt(Program& program, std::string_view text) {
     if (c == '\0') break;
     program.machine.ConsoleOut(static_cast<std::uint8_t>(c));
   }
-  Print(program, kShowTextCursor);
+  Print(program, kShowCursor);
   Beep(program);
 }
 
@@ -49,12 +48,12 @@ bool ConfirmPrompt(Program& program) {
   InlinePrompt(program, "Sure(Y/else)=");
   for (;;) {
     const auto key = static_cast<std::uint8_t>(program.machine.ReadKeyNoEcho() & ~kCaseBit);
-    Print(program, kHideTextCursor);
+    Print(program, kHideCursor);
     // A repeated press of the key that started the command is no answer.
     if (key == 'F' || key == 'M') continue;
     if (key == 'Y') {
       program.machine.ConsoleOut(static_cast<std::uint8_t>('Y'));
-      Print(program, kHideTextCursor);
+      Print(program, kHideCursor);
       return true;
     }
     FinishCommand(program, Bell::kWithout);
@@ -64,7 +63,7 @@ bool ConfirmPrompt(Program& program) {
 
 void FinishCommand(Program& program, Bell bell) {
   if (bell == Bell::kWith) Beep(program);
-  Print(program, kHideTextCursor);
+  Print(program, kHideCursor);
   BlinkStart(program);
   RepeatWait(program);
   ClearPromptBox(program);

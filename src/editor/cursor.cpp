@@ -18,7 +18,7 @@ constexpr std::uint8_t kSolidMiddle = 0x7E;
 constexpr std::uint8_t kHollowMiddle = 0x42;
 
 bool ShiftStateHas(Program& program, std::uint8_t bit) {
-  return (program.machine.KeyGroupState(kShiftStateGroup) & bit) != 0;
+  return (program.machine.KeyGroupState(pc98::kShiftStateGroup) & bit) != 0;
 }
 
 bool KanaLocked(Program& program) { return ShiftStateHas(program, pc98::kKanaBit); }

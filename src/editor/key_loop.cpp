@@ -3,6 +3,7 @@
 // the held CTRL, GRPH and HOME/CLR keys from the key-group state.
 #include <array>
 
+#include "core/console_codes.h"
 #include "core/frame_tick.h"
 #include "core/geometry.h"
 #include "core/held_keys.h"
@@ -13,6 +14,7 @@
 #include "editor/private/editor_loop.h"
 #include "patterns/blocks.h"
 #include "patterns/pattern_data.h"
+#include "platform/ports.h"
 #include "tools/tools.h"
 
 namespace velkor {
@@ -82,18 +84,14 @@ constexpr EditorCommand kCommandTable[] = {
 // The letter keys held with CTRL, tested in this order; the first one held
 // runs.
 struct ControlCommand {
-  std::uint8_t group;
-  std::uint8_t bit;
+  HeldKey key;
   CommandHandler run;
 };
 
 constexpr ControlCommand kControlTable[] = {
-    {0x02, 0x08, ReadDataCurrentSlot},  // R
-    {0x02, 0x20, FlipVertical},         // Y
-    {0x03, 0x20, ReadDataAllSlots},     // A
-    {0x03, 0x80, MakeDataCurrentSlot},  // D
-    {0x04, 0x01, MakeDataAllSlots},     // F
-    {0x05, 0x04, FlipHorizontal},       // X
+    {pc98::GroupBitsOf(pc98::scan::kR), ReadDataCurrentSlot}, {pc98::GroupBitsOf(pc98::scan::kY), FlipVertical},
+    {pc98::GroupBitsOf(pc98::scan::kA), ReadDataAllSlots},    {pc98::GroupBitsOf(pc98::scan::kD), MakeDataCurrentSlot},
+    {pc98::GroupBitsOf(pc98::scan::kF), MakeDataAllSlots},    {pc98::GroupBitsOf(pc98::scan::kX), FlipHorizontal},
 };
 
 constexpr std::uint8_t kFirstStepDelayFrames = 30;
@@ -107,7 +105,7 @@ const EditorCommand* FindCommand(std::uint8_t key) {
 
 void ControlDispatch(Program& program) {
   for (const ControlCommand& command : kControlTable) {
-    if ((program.machine.KeyGroupState(command.group) & command.bit) != 0) {
+    if (IsHeld(program, command.key)) {
       command.run(program);
       return;
     }
@@ -116,7 +114,7 @@ void ControlDispatch(Program& program) {
 
 // A character without a command: what is held decides.
 void ServeHeldKeys(Program& program) {
-  const std::uint8_t shift_state = program.machine.KeyGroupState(kShiftStateGroup);
+  const std::uint8_t shift_state = program.machine.KeyGroupState(pc98::kShiftStateGroup);
   if ((shift_state & pc98::kCtrlBit) != 0) {
     ControlDispatch(program);
   } else if ((shift_state & pc98::kGrphBit) != 0) {
@@ -133,8 +131,8 @@ void ServeHeldKeys(Program& program) {
 void RunKeyLoop(Program& program) {
   pc98::MachineServices& machine = program.machine;
   for (;;) {
-    Print(program, "\x1b[>5h");
-    machine.Out(0x64, 0);
+    Print(program, kHideCursor);
+    machine.Out(pc98::port::kVsyncArm, 0);
     const std::uint8_t key = machine.FlushAndReadKey();
     if (const EditorCommand* command = FindCommand(key)) {
       command->run(program);

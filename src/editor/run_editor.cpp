@@ -1,6 +1,7 @@
 // Entry into the editor and the exit from it: the frame tick on the
 // vertical-sync interrupt, the editor screen in its order, and on ESC the
 // way back to the main menu with the slot pictures and masks kept.
+#include "core/console_codes.h"
 #include "core/frame_tick.h"
 #include "core/grid.h"
 #include "core/message_area.h"
@@ -12,23 +13,8 @@ namespace velkor {
 
 namespace {
 
-constexpr std::uint8_t kPicMaskPort = 0x02;
-constexpr std::uint8_t kVsyncRequestBit = 0x04;  // interrupt request 2
-constexpr std::uint8_t kVsyncArmPort = 0x64;
-
-void InstallFrameTick(Program& program) {
-  pc98::MachineServices& machine = program.machine;
-  program.entry.SavedVsyncVector = machine.GetVector(pc98::kVsyncVector);
-  machine.SetVector(pc98::kVsyncVector, [&program] { FrameTick(program); });
-  machine.DisableInterrupts();
-  program.entry.SavedPicMask = machine.In(kPicMaskPort);
-  machine.Out(kPicMaskPort, static_cast<std::uint8_t>(program.entry.SavedPicMask & ~kVsyncRequestBit));
-  machine.EnableInterrupts();
-  machine.Out(kVsyncArmPort, 0);
-}
-
 void BuildEditorScreen(Program& program) {
-  Print(program, "\x1b[>5h");
+  Print(program, kHideCursor);
   Print(program, "\x1b[2J");
   ShowSlotSizeTable(program);
   WritePanelText(program);
@@ -45,18 +31,12 @@ void BuildEditorScreen(Program& program) {
 }  // namespace
 
 void LeaveEditor(Program& program) {
-  pc98::MachineServices& machine = program.machine;
   BlinkStop(program);
   SetSlotFrame(program, FrameSwitch::kOff);
   ClearWorkPlanes(program);
-  Print(program, "\x1b[>1h\x1b[2J\r\n\r\n");
+  Print(program, Join(kHideKeyRow, "\x1b[2J\r\n\r\n"));
   program.shell.MessageLineCount = 0;
-  // The vector goes back before the mask: the system's own handler serves
-  // the still unmasked interrupt in between.
-  machine.SetVector(pc98::kVsyncVector, program.entry.SavedVsyncVector);
-  machine.DisableInterrupts();
-  machine.Out(kPicMaskPort, program.entry.SavedPicMask);
-  machine.EnableInterrupts();
+  RemoveFrameTick(program);
 }
 
 void RunEditor(Program& program) {

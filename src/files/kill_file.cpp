@@ -2,6 +2,7 @@
 // and the current file name survives whatever happens.
 #include <algorithm>
 
+#include "core/console_codes.h"
 #include "core/message_area.h"
 #include "private/file_internal.h"
 
@@ -45,10 +46,10 @@ void KillFile(Program& program) {
   if (!DiskPresenceCheck(program)) {
     NextMessageLine(program);
   } else {
-    Print(program, "\x1b[>5h");
+    Print(program, kHideCursor);
     NextMessageLine(program);
     files.FieldRow = static_cast<std::uint8_t>(3 + program.shell.MessageLineCount);
-    Print(program, "\x1b[>5h");
+    Print(program, kHideCursor);
     files::MoveToRowStart(program, files.FieldRow);
     Print(program, Texts().kill_prompt);
     files.NameCursor = 0;
@@ -57,7 +58,7 @@ void KillFile(Program& program) {
     if (files::RunNameEntry(program) == files::EntryEnd::kReturn) KillTypedName(program);
     files.NameEntryActive = 0;
     files.FieldRow = 3;
-    Print(program, "\x1b[>5h");
+    Print(program, kHideCursor);
     NextMessageLine(program);
   }
   files.FileNameField = files.SavedFileName;

@@ -2,6 +2,7 @@
 // directory with its size, two to a row, then the drive's free space.
 #include <algorithm>
 
+#include "core/console_codes.h"
 #include "core/message_area.h"
 #include "private/file_internal.h"
 
@@ -54,7 +55,7 @@ void ListFiles(Program& program) {
     NextMessageLine(program);
     return;
   }
-  Print(program, "\x1b[21;33mFILES *.*\x1b[23;37m\x1b[>5h");
+  Print(program, Join("\x1b[21;33mFILES *.*\x1b[23;37m", kHideCursor));
   ShowEntries(program);
   const std::uint32_t free_bytes = files::DefaultDriveFreeBytes(program);
   NextMessageLine(program);

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <iterator>
 
+#include "core/console_codes.h"
 #include "core/message_area.h"
+#include "platform/scan_codes.h"
 #include "private/file_internal.h"
 
 namespace velkor {
@@ -120,13 +122,13 @@ bool BuildList(Program& program) {
   pc98::MachineServices& machine = program.machine;
   FileState& files = program.files;
   files.FileNameCount = 0;
-  Print(program, "\x1b[3;1H\x1b[0J\x1b[>5h");
+  Print(program, Join("\x1b[3;1H\x1b[0J", kHideCursor));
   machine.SetTransferArea(files.Dta.data());
   if (machine.FindFirst(LoadPatternText(program), 0).failed) {
     NoFileNotice(program);
     return false;
   }
-  Print(program, "\x1b[3;1H\x1b[0J\x1b[>5h");
+  Print(program, Join("\x1b[3;1H\x1b[0J", kHideCursor));
   int rows = 0;
   int in_row = 0;
   bool full = StartRow(program, rows);
@@ -148,7 +150,7 @@ bool BuildList(Program& program) {
 // --- Reading the file ---
 
 void Cancel(Program& program) {
-  Print(program, "\x1b[3;1H\x1b[0J\x1b[>5h");
+  Print(program, Join("\x1b[3;1H\x1b[0J", kHideCursor));
   program.shell.MessageLineCount = 0;
   program.files.LoadSucceeded = 0;
 }
@@ -161,7 +163,7 @@ void OpenAndRead(Program& program) {
   const pc98::DosResult read = machine.ReadFile(handle.value, program.patterns.PatternStore.data(), kLoadReadLimit);
   machine.CloseFile(handle.value);
   if (read.failed) return Cancel(program);
-  Print(program, "\x1b[3;1H\x1b[0J\x1b[>5h");
+  Print(program, Join("\x1b[3;1H\x1b[0J", kHideCursor));
   Print(program, "LOAD END\n\r");
   program.shell.MessageLineCount = 1;
   program.files.LoadSucceeded = 1;
@@ -256,9 +258,14 @@ struct PickerKey {
   PickerHandler handler;
 };
 
-constexpr pc98::KeyWord kReturnWord = 0x1C0D;
+constexpr pc98::KeyWord kReturnWord = pc98::KeyWordOf(pc98::scan::kReturn, 0x0D);
 constexpr PickerKey kPickerKeyTable[] = {
-    {kReturnWord, LoadSelected}, {0x001B, Escape}, {0x3C00, Right}, {0x3B00, Left}, {0x3A00, Up}, {0x3D00, Down},
+    {kReturnWord, LoadSelected},
+    {pc98::KeyWordOf(pc98::scan::kEsc, 0x1B), Escape},
+    {pc98::KeyWordOf(pc98::scan::kRight), Right},
+    {pc98::KeyWordOf(pc98::scan::kLeft), Left},
+    {pc98::KeyWordOf(pc98::scan::kUp), Up},
+    {pc98::KeyWordOf(pc98::scan::kDown), Down},
 };
 
 PickerStep RunPickerKeys(Program& program) {
@@ -272,7 +279,7 @@ PickerStep RunPickerKeys(Program& program) {
       files::NameEditorKey(program, word);
       continue;
     }
-    Print(program, "\x1b[>5h");
+    Print(program, kHideCursor);
     PickerHandler handler = key->handler;
     if (program.files.NameEntryActive == 1) {
       program.files.NameEntryActive = 0;

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <iterator>
 
+#include "core/console_codes.h"
 #include "core/message_area.h"
+#include "platform/scan_codes.h"
 #include "private/file_internal.h"
 
 namespace velkor::files {
@@ -14,13 +16,11 @@ namespace {
 
 constexpr int kFieldColumn = 22;
 constexpr int kLastPlace = kNameFieldPlaces - 1;
-constexpr pc98::KeyWord kCursorRightWord = 0x3800;
-constexpr pc98::KeyWord kDeleteWord = 0x3900;
+constexpr pc98::KeyWord kCursorRightWord = pc98::KeyWordOf(pc98::scan::kIns);
+constexpr pc98::KeyWord kDeleteWord = pc98::KeyWordOf(pc98::scan::kDel);
 constexpr pc98::KeyWord kBackspaceWord = 0x0008;
 constexpr std::uint8_t kReturnCode = 0x0D;
 constexpr std::uint8_t kEscapeCode = 0x1B;
-constexpr std::uint8_t kRightScan = 0x3C;
-constexpr std::uint8_t kLeftScan = 0x3B;
 
 void OpenField(Program& program) {
   FileState& files = program.files;
@@ -29,7 +29,7 @@ void OpenField(Program& program) {
   files.NameLength = 0;
   Print(program, "\a");
   MoveNameCursor(program);
-  Print(program, "\x1b[K\x1b[>5l");
+  Print(program, Join("\x1b[K", kShowCursor));
   files.NameEntryActive = 1;
 }
 
@@ -49,7 +49,7 @@ void CursorRight(Program& program) {
 
 void DeleteCharacter(Program& program) {
   FileState& files = program.files;
-  Print(program, "\x1b[>5h");
+  Print(program, kHideCursor);
   MoveNameCursor(program);
   Print(program, "\x1b[K");
   if (files.NameLength == 0) return;
@@ -107,7 +107,7 @@ void NameEditorKey(Program& program, pc98::KeyWord word) {
   } else if (code >= 0x20) {
     StoreCharacter(program, static_cast<char>(code));
   }
-  Print(program, "\x1b[>5l");
+  Print(program, kShowCursor);
 }
 
 EntryEnd RunNameEntry(Program& program) {
@@ -116,11 +116,11 @@ EntryEnd RunNameEntry(Program& program) {
     machine.FlushKeyboard();
     pc98::KeyWord word = machine.WaitKeyWord();
     const auto code = static_cast<std::uint8_t>(word & 0xFF);
-    const auto scan = static_cast<std::uint8_t>(word >> 8);
+    const std::uint8_t scan = pc98::ScanCodeOf(word);
     if (code == kReturnCode) return EntryEnd::kReturn;
     if (code == kEscapeCode) return EntryEnd::kEscape;
-    if (scan == kRightScan) word = kCursorRightWord;
-    if (scan == kLeftScan) word = kBackspaceWord;
+    if (scan == pc98::scan::kRight) word = kCursorRightWord;
+    if (scan == pc98::scan::kLeft) word = kBackspaceWord;
     NameEditorKey(program, word);
   }
 }

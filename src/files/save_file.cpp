@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/console_codes.h"
 #include "core/geometry.h"
 #include "core/message_area.h"
 #include "private/file_internal.h"
@@ -40,7 +41,7 @@ SaveOutcome WritePatternFile(Program& program, std::uint16_t count) {
 }
 
 void ShowByteCount(Program& program, std::uint16_t count) {
-  Print(program, "\x1b[>5h");
+  Print(program, kHideCursor);
   Print(program, Texts().size_before);
   files::PrintEightDigits(program, count, files::DigitForm::kTrimmed);
   Print(program, Texts().size_after);
@@ -105,14 +106,14 @@ void SaveFile(Program& program) {
     ShowByteCount(program, count);
     NextMessageLine(program);
     files.FieldRow = static_cast<std::uint8_t>(3 + program.shell.MessageLineCount);
-    Print(program, "\x1b[>5h");
+    Print(program, kHideCursor);
     files::MoveToRowStart(program, files.FieldRow);
     Print(program, Texts().save_prompt);
     OfferCurrentName(program);
     if (files::RunNameEntry(program) == files::EntryEnd::kReturn) SaveTypedName(program, count);
     files.NameEntryActive = 0;
     files.FieldRow = 3;
-    Print(program, "\x1b[>5h");
+    Print(program, kHideCursor);
     NextMessageLine(program);
   }
   files.FileNameField = files.SavedFileName;

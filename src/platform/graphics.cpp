@@ -1,5 +1,7 @@
 #include "graphics.h"
 
+#include "ports.h"
+
 namespace pc98 {
 
 Graphics::Graphics() {
@@ -15,19 +17,19 @@ void Graphics::WriteDigitalPort(std::uint8_t port, std::uint8_t value) {
   int high = 0;
   int low = 0;
   switch (port) {
-    case 0xA8:
+    case port::kPalette37:
       high = 3;
       low = 7;
       break;
-    case 0xAA:
+    case port::kPalette15:
       high = 1;
       low = 5;
       break;
-    case 0xAC:
+    case port::kPalette26:
       high = 2;
       low = 6;
       break;
-    case 0xAE:
+    case port::kPalette04:
       high = 0;
       low = 4;
       break;
@@ -40,16 +42,16 @@ void Graphics::WriteDigitalPort(std::uint8_t port, std::uint8_t value) {
 
 void Graphics::WriteAnalogPort(std::uint8_t port, std::uint8_t value) {
   switch (port) {
-    case 0xA8:
+    case port::kAnalogEntry:
       analog_index_ = value & 15;
       break;
-    case 0xAA:
+    case port::kAnalogGreen:
       analog_[analog_index_].green = value & 15;
       break;
-    case 0xAC:
+    case port::kAnalogRed:
       analog_[analog_index_].red = value & 15;
       break;
-    case 0xAE:
+    case port::kAnalogBlue:
       analog_[analog_index_].blue = value & 15;
       break;
     default:

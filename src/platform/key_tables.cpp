@@ -42,114 +42,115 @@ constexpr KeyRow Letter(std::uint8_t scan, char upper, char32_t kana, char32_t k
   return {scan, CodeIn::kLowByte, {small, capital, capital, small, Kana(kana), Kana(kana_shifted), grph, control}};
 }
 
-// A key whose code goes into the high byte; CAPS and KANA do not change it.
-constexpr KeyRow HighByteKey(std::uint8_t scan, KeyCell plain, KeyCell shifted, KeyCell grph, KeyCell ctrl) {
-  return {scan, CodeIn::kHighByte, {plain, shifted, plain, shifted, plain, shifted, grph, ctrl}};
+// A key whose code goes into the high byte: its own scan code unshifted;
+// CAPS and KANA do not change it.
+constexpr KeyRow HighByteKey(std::uint8_t scan, KeyCell shifted, KeyCell grph, KeyCell ctrl) {
+  return {scan, CodeIn::kHighByte, {scan, shifted, scan, shifted, scan, shifted, grph, ctrl}};
 }
 
 constexpr KeyRow kRows[] = {
-    Same(0x00, 0x1B),  // ESC
-    Symbol(0x01, '1', '!', Kana(U'ﾇ'), Kana(U'ﾇ'), kNo, kNo),
-    Symbol(0x02, '2', '"', Kana(U'ﾌ'), Kana(U'ﾌ'), kNo, kNo),
-    Symbol(0x03, '3', '#', Kana(U'ｱ'), Kana(U'ｧ'), kNo, kNo),
-    Symbol(0x04, '4', '$', Kana(U'ｳ'), Kana(U'ｩ'), kNo, kNo),
-    Symbol(0x05, '5', '%', Kana(U'ｴ'), Kana(U'ｪ'), 0xF2, kNo),
-    Symbol(0x06, '6', '&', Kana(U'ｵ'), Kana(U'ｫ'), 0xF3, kNo),
-    Symbol(0x07, '7', '\'', Kana(U'ﾔ'), Kana(U'ｬ'), 0xF4, kNo),
-    Symbol(0x08, '8', '(', Kana(U'ﾕ'), Kana(U'ｭ'), 0xF5, kNo),
-    Symbol(0x09, '9', ')', Kana(U'ﾖ'), Kana(U'ｮ'), 0xF6, kNo),
-    Symbol(0x0A, '0', '0', Kana(U'ﾜ'), Kana(U'ｦ'), 0xF7, kNo),
-    Symbol(0x0B, '-', '=', Kana(U'ﾎ'), Kana(U'ﾎ'), 0x8C, kNo),
-    Symbol(0x0C, '^', '`', Kana(U'ﾍ'), Kana(U'ﾍ'), 0x8B, 0x1E),
-    Symbol(0x0D, '\\', '|', Kana(U'ｰ'), Kana(U'ｰ'), 0xF1, 0x1C),  // YEN: 5Ch shows as the yen sign
-    Same(0x0E, 0x08),                                             // BS
-    Same(0x0F, 0x09),                                             // TAB
-    Letter(0x10, 'Q', U'ﾀ', U'ﾀ', 0x9C),
-    Letter(0x11, 'W', U'ﾃ', U'ﾃ', 0x9D),
-    Letter(0x12, 'E', U'ｲ', U'ｨ', 0xE4),
-    Letter(0x13, 'R', U'ｽ', U'ｽ', 0xE5),
-    Letter(0x14, 'T', U'ｶ', U'ｶ', 0xEE),
-    Letter(0x15, 'Y', U'ﾝ', U'ﾝ', 0xEF),
-    Letter(0x16, 'U', U'ﾅ', U'ﾅ', 0xF0),
-    Letter(0x17, 'I', U'ﾆ', U'ﾆ', 0xE8),
-    Letter(0x18, 'O', U'ﾗ', U'ﾗ', 0xE9),
-    Letter(0x19, 'P', U'ｾ', U'ｾ', 0x8D),
-    Symbol(0x1A, '@', '~', Kana(U'ﾞ'), Kana(U'ﾞ'), 0x8A, 0x00),
-    Symbol(0x1B, '[', '{', Kana(U'ﾟ'), Kana(U'｢'), kNo, 0x1B),
-    Same(0x1C, 0x0D),  // RETURN (and the keypad's ENTER)
-    Letter(0x1D, 'A', U'ﾁ', U'ﾁ', 0x9E),
-    Letter(0x1E, 'S', U'ﾄ', U'ﾄ', 0x9F),
-    Letter(0x1F, 'D', U'ｼ', U'ｼ', 0xE6),
-    Letter(0x20, 'F', U'ﾊ', U'ﾊ', 0xE7),
-    Letter(0x21, 'G', U'ｷ', U'ｷ', 0xEC),
-    Letter(0x22, 'H', U'ｸ', U'ｸ', 0xED),
-    Letter(0x23, 'J', U'ﾏ', U'ﾏ', 0xEA),
-    Letter(0x24, 'K', U'ﾉ', U'ﾉ', 0xEB),
-    Letter(0x25, 'L', U'ﾘ', U'ﾘ', 0x8E),
-    Symbol(0x26, ';', '+', Kana(U'ﾚ'), Kana(U'ﾚ'), 0x89, kNo),
-    Symbol(0x27, ':', '*', Kana(U'ｹ'), Kana(U'ｹ'), 0x94, kNo),
-    Symbol(0x28, ']', '}', Kana(U'ﾑ'), Kana(U'｣'), kNo, 0x1D),
-    Letter(0x29, 'Z', U'ﾂ', U'ｯ', 0x80),
-    Letter(0x2A, 'X', U'ｻ', U'ｻ', 0x81),
-    Letter(0x2B, 'C', U'ｿ', U'ｿ', 0x82),
-    Letter(0x2C, 'V', U'ﾋ', U'ﾋ', 0x83),
-    Letter(0x2D, 'B', U'ｺ', U'ｺ', 0x84),
-    Letter(0x2E, 'N', U'ﾐ', U'ﾐ', 0x85),
-    Letter(0x2F, 'M', U'ﾓ', U'ﾓ', 0x86),
-    Symbol(0x30, ',', '<', Kana(U'ﾈ'), Kana(U'､'), 0x87, kNo),
-    Symbol(0x31, '.', '>', Kana(U'ﾙ'), Kana(U'｡'), 0x88, kNo),
-    Symbol(0x32, '/', '?', Kana(U'ﾒ'), Kana(U'･'), 0x97, kNo),
-    Symbol(0x33, kNo, '_', Kana(U'ﾛ'), Kana(U'ﾛ'), kNo, 0x1F),  // the RO key: nothing unshifted
-    Same(0x34, ' '),                                            // SPACE
-    HighByteKey(0x35, 0x35, 0xA5, 0x35, 0xB5),                  // XFER
+    Same(scan::kEsc, 0x1B),
+    Symbol(scan::kDigit1, '1', '!', Kana(U'ﾇ'), Kana(U'ﾇ'), kNo, kNo),
+    Symbol(scan::kDigit2, '2', '"', Kana(U'ﾌ'), Kana(U'ﾌ'), kNo, kNo),
+    Symbol(scan::kDigit3, '3', '#', Kana(U'ｱ'), Kana(U'ｧ'), kNo, kNo),
+    Symbol(scan::kDigit4, '4', '$', Kana(U'ｳ'), Kana(U'ｩ'), kNo, kNo),
+    Symbol(scan::kDigit5, '5', '%', Kana(U'ｴ'), Kana(U'ｪ'), 0xF2, kNo),
+    Symbol(scan::kDigit6, '6', '&', Kana(U'ｵ'), Kana(U'ｫ'), 0xF3, kNo),
+    Symbol(scan::kDigit7, '7', '\'', Kana(U'ﾔ'), Kana(U'ｬ'), 0xF4, kNo),
+    Symbol(scan::kDigit8, '8', '(', Kana(U'ﾕ'), Kana(U'ｭ'), 0xF5, kNo),
+    Symbol(scan::kDigit9, '9', ')', Kana(U'ﾖ'), Kana(U'ｮ'), 0xF6, kNo),
+    Symbol(scan::kDigit0, '0', '0', Kana(U'ﾜ'), Kana(U'ｦ'), 0xF7, kNo),
+    Symbol(scan::kMinus, '-', '=', Kana(U'ﾎ'), Kana(U'ﾎ'), 0x8C, kNo),
+    Symbol(scan::kCaret, '^', '`', Kana(U'ﾍ'), Kana(U'ﾍ'), 0x8B, 0x1E),
+    Symbol(scan::kYen, '\\', '|', Kana(U'ｰ'), Kana(U'ｰ'), 0xF1, 0x1C),  // 5Ch shows as the yen sign
+    Same(scan::kBackspace, 0x08),
+    Same(scan::kTab, 0x09),
+    Letter(scan::kQ, 'Q', U'ﾀ', U'ﾀ', 0x9C),
+    Letter(scan::kW, 'W', U'ﾃ', U'ﾃ', 0x9D),
+    Letter(scan::kE, 'E', U'ｲ', U'ｨ', 0xE4),
+    Letter(scan::kR, 'R', U'ｽ', U'ｽ', 0xE5),
+    Letter(scan::kT, 'T', U'ｶ', U'ｶ', 0xEE),
+    Letter(scan::kY, 'Y', U'ﾝ', U'ﾝ', 0xEF),
+    Letter(scan::kU, 'U', U'ﾅ', U'ﾅ', 0xF0),
+    Letter(scan::kI, 'I', U'ﾆ', U'ﾆ', 0xE8),
+    Letter(scan::kO, 'O', U'ﾗ', U'ﾗ', 0xE9),
+    Letter(scan::kP, 'P', U'ｾ', U'ｾ', 0x8D),
+    Symbol(scan::kAt, '@', '~', Kana(U'ﾞ'), Kana(U'ﾞ'), 0x8A, 0x00),
+    Symbol(scan::kLeftBracket, '[', '{', Kana(U'ﾟ'), Kana(U'｢'), kNo, 0x1B),
+    Same(scan::kReturn, 0x0D),  // RETURN (and the keypad's ENTER)
+    Letter(scan::kA, 'A', U'ﾁ', U'ﾁ', 0x9E),
+    Letter(scan::kS, 'S', U'ﾄ', U'ﾄ', 0x9F),
+    Letter(scan::kD, 'D', U'ｼ', U'ｼ', 0xE6),
+    Letter(scan::kF, 'F', U'ﾊ', U'ﾊ', 0xE7),
+    Letter(scan::kG, 'G', U'ｷ', U'ｷ', 0xEC),
+    Letter(scan::kH, 'H', U'ｸ', U'ｸ', 0xED),
+    Letter(scan::kJ, 'J', U'ﾏ', U'ﾏ', 0xEA),
+    Letter(scan::kK, 'K', U'ﾉ', U'ﾉ', 0xEB),
+    Letter(scan::kL, 'L', U'ﾘ', U'ﾘ', 0x8E),
+    Symbol(scan::kSemicolon, ';', '+', Kana(U'ﾚ'), Kana(U'ﾚ'), 0x89, kNo),
+    Symbol(scan::kColon, ':', '*', Kana(U'ｹ'), Kana(U'ｹ'), 0x94, kNo),
+    Symbol(scan::kRightBracket, ']', '}', Kana(U'ﾑ'), Kana(U'｣'), kNo, 0x1D),
+    Letter(scan::kZ, 'Z', U'ﾂ', U'ｯ', 0x80),
+    Letter(scan::kX, 'X', U'ｻ', U'ｻ', 0x81),
+    Letter(scan::kC, 'C', U'ｿ', U'ｿ', 0x82),
+    Letter(scan::kV, 'V', U'ﾋ', U'ﾋ', 0x83),
+    Letter(scan::kB, 'B', U'ｺ', U'ｺ', 0x84),
+    Letter(scan::kN, 'N', U'ﾐ', U'ﾐ', 0x85),
+    Letter(scan::kM, 'M', U'ﾓ', U'ﾓ', 0x86),
+    Symbol(scan::kComma, ',', '<', Kana(U'ﾈ'), Kana(U'､'), 0x87, kNo),
+    Symbol(scan::kPeriod, '.', '>', Kana(U'ﾙ'), Kana(U'｡'), 0x88, kNo),
+    Symbol(scan::kSlash, '/', '?', Kana(U'ﾒ'), Kana(U'･'), 0x97, kNo),
+    Symbol(scan::kUnderscore, kNo, '_', Kana(U'ﾛ'), Kana(U'ﾛ'), kNo, 0x1F),  // the RO key: nothing unshifted
+    Same(scan::kSpace, ' '),
+    HighByteKey(scan::kXfer, 0xA5, scan::kXfer, 0xB5),
     // ROLL UP, ROLL DOWN, INS, DEL and the cursor keys: scan code and 00h.
-    Same(0x36, 0x00),
-    Same(0x37, 0x00),
-    Same(0x38, 0x00),
-    Same(0x39, 0x00),
-    Same(0x3A, 0x00),
-    Same(0x3B, 0x00),
-    Same(0x3C, 0x00),
-    Same(0x3D, 0x00),
-    HighByteKey(0x3E, 0x3E, 0xAE, kNo, kNo),  // HOME/CLR
-    Same(0x3F, 0x00),                         // HELP
+    Same(scan::kRollUp, 0x00),
+    Same(scan::kRollDown, 0x00),
+    Same(scan::kIns, 0x00),
+    Same(scan::kDel, 0x00),
+    Same(scan::kUp, 0x00),
+    Same(scan::kLeft, 0x00),
+    Same(scan::kRight, 0x00),
+    Same(scan::kDown, 0x00),
+    HighByteKey(scan::kHomeClr, 0xAE, kNo, kNo),
+    Same(scan::kHelp, 0x00),
     // The keypad gives its ASCII character in every shift state, GRPH too,
     // so that GRPH held with a keypad direction still moves the cursor.
-    Same(0x40, '-'),
-    Same(0x41, '/'),
-    Same(0x42, '7'),
-    Same(0x43, '8'),
-    Same(0x44, '9'),
-    Same(0x45, '*'),
-    Same(0x46, '4'),
-    Same(0x47, '5'),
-    Same(0x48, '6'),
-    Same(0x49, '+'),
-    Same(0x4A, '1'),
-    Same(0x4B, '2'),
-    Same(0x4C, '3'),
-    Same(0x4D, '='),
-    Same(0x4E, '0'),
-    Same(0x4F, ','),
-    Same(0x50, '.'),
-    HighByteKey(0x51, 0x51, 0xA1, 0x51, 0xB1),  // NFER; CAPS leaves it unshifted, as it does XFER
+    Same(scan::kKeypadMinus, '-'),
+    Same(scan::kKeypadSlash, '/'),
+    Same(scan::kKeypad7, '7'),
+    Same(scan::kKeypad8, '8'),
+    Same(scan::kKeypad9, '9'),
+    Same(scan::kKeypadAsterisk, '*'),
+    Same(scan::kKeypad4, '4'),
+    Same(scan::kKeypad5, '5'),
+    Same(scan::kKeypad6, '6'),
+    Same(scan::kKeypadPlus, '+'),
+    Same(scan::kKeypad1, '1'),
+    Same(scan::kKeypad2, '2'),
+    Same(scan::kKeypad3, '3'),
+    Same(scan::kKeypadEquals, '='),
+    Same(scan::kKeypad0, '0'),
+    Same(scan::kKeypadComma, ','),
+    Same(scan::kKeypadPeriod, '.'),
+    HighByteKey(scan::kNfer, 0xA1, scan::kNfer, 0xB1),  // CAPS leaves NFER unshifted, as it does XFER
     // vf1-vf5.
-    HighByteKey(0x52, 0x52, 0xC2, kNo, 0xD2),
-    HighByteKey(0x53, 0x53, 0xC3, kNo, 0xD3),
-    HighByteKey(0x54, 0x54, 0xC4, kNo, 0xD4),
-    HighByteKey(0x55, 0x55, 0xC5, kNo, 0xD5),
-    HighByteKey(0x56, 0x56, 0xC6, kNo, 0xD6),
+    HighByteKey(scan::kVf1, 0xC2, kNo, 0xD2),
+    HighByteKey(scan::kVf2, 0xC3, kNo, 0xD3),
+    HighByteKey(scan::kVf3, 0xC4, kNo, 0xD4),
+    HighByteKey(scan::kVf4, 0xC5, kNo, 0xD5),
+    HighByteKey(scan::kVf5, 0xC6, kNo, 0xD6),
     // f1-f10.
-    HighByteKey(0x62, 0x62, 0x82, kNo, 0x92),
-    HighByteKey(0x63, 0x63, 0x83, kNo, 0x93),
-    HighByteKey(0x64, 0x64, 0x84, kNo, 0x94),
-    HighByteKey(0x65, 0x65, 0x85, kNo, 0x95),
-    HighByteKey(0x66, 0x66, 0x86, kNo, 0x96),
-    HighByteKey(0x67, 0x67, 0x87, kNo, 0x97),
-    HighByteKey(0x68, 0x68, 0x88, kNo, 0x98),
-    HighByteKey(0x69, 0x69, 0x89, kNo, 0x99),
-    HighByteKey(0x6A, 0x6A, 0x8A, kNo, 0x9A),
-    HighByteKey(0x6B, 0x6B, 0x8B, kNo, 0x9B),
+    HighByteKey(scan::kF1, 0x82, kNo, 0x92),
+    HighByteKey(scan::kF2, 0x83, kNo, 0x93),
+    HighByteKey(scan::kF3, 0x84, kNo, 0x94),
+    HighByteKey(scan::kF4, 0x85, kNo, 0x95),
+    HighByteKey(scan::kF5, 0x86, kNo, 0x96),
+    HighByteKey(scan::kF6, 0x87, kNo, 0x97),
+    HighByteKey(scan::kF7, 0x88, kNo, 0x98),
+    HighByteKey(scan::kF8, 0x89, kNo, 0x99),
+    HighByteKey(scan::kF9, 0x8A, kNo, 0x9A),
+    HighByteKey(scan::kF10, 0x8B, kNo, 0x9B),
 };
 
 // The rows by scan code; keys without a row (STOP, COPY, the modifiers and
@@ -172,9 +173,10 @@ constexpr bool EachScanListedOnce() {
 static_assert(EachScanListedOnce(), "every key row needs its own scan code");
 
 constexpr std::uint8_t kNonRepeating[] = {
-    0x70, 0x71, 0x72, 0x73, 0x74,                                // SHIFT, CAPS, KANA, GRPH, CTRL
-    0x52, 0x53, 0x54, 0x55, 0x56,                                // vf1-vf5
-    0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x68, 0x69, 0x6A, 0x6B,  // f1-f10
+    scan::kShift, scan::kCaps, scan::kKana, scan::kGrph, scan::kCtrl,  // modifiers and locks
+    scan::kVf1,   scan::kVf2,  scan::kVf3,  scan::kVf4,  scan::kVf5,   // vf1-vf5
+    scan::kF1,    scan::kF2,   scan::kF3,   scan::kF4,   scan::kF5,    // f1-f5
+    scan::kF6,    scan::kF7,   scan::kF8,   scan::kF9,   scan::kF10,   // f6-f10
 };
 
 }  // namespace

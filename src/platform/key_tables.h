@@ -11,20 +11,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "scan_codes.h"
+
 namespace pc98 {
-
-// A key word: scan code (or a function-key code) in the high byte,
-// character code in the low byte.
-using KeyWord = std::uint16_t;
-
-inline constexpr int kScanCodes = 0x80;
-
-// Shift-state byte (BIOS INT 18h function 02h; group 0Eh of the matrix).
-inline constexpr std::uint8_t kShiftBit = 0x01;
-inline constexpr std::uint8_t kCapsBit = 0x02;
-inline constexpr std::uint8_t kKanaBit = 0x04;
-inline constexpr std::uint8_t kGrphBit = 0x08;
-inline constexpr std::uint8_t kCtrlBit = 0x10;
 
 enum class KeyTableId : std::uint8_t {
   kNormal,

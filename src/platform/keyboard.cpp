@@ -5,7 +5,6 @@
 namespace pc98 {
 namespace {
 
-constexpr int kShiftGroup = 0x0E;
 constexpr std::uint8_t kShiftStateBits = kShiftBit | kCapsBit | kKanaBit | kGrphBit | kCtrlBit;
 
 bool IsLockKey(std::uint8_t scan_code) { return scan_code == scan::kCaps || scan_code == scan::kKana; }
@@ -16,12 +15,12 @@ struct DosControlKey {
   std::uint8_t character;
 };
 constexpr DosControlKey kDosControlKeys[] = {
-    {0x3A00, 0x0B},  // up
-    {0x3D00, 0x0A},  // down
-    {0x3B00, 0x08},  // left
-    {0x3C00, 0x0C},  // right
-    {0x3E00, 0x1E},  // HOME
-    {0xAE00, 0x1A},  // SHIFT+HOME/CLR (CLR)
+    {KeyWordOf(scan::kUp), 0x0B},       // up
+    {KeyWordOf(scan::kDown), 0x0A},     // down
+    {KeyWordOf(scan::kLeft), 0x08},     // left
+    {KeyWordOf(scan::kRight), 0x0C},    // right
+    {KeyWordOf(scan::kHomeClr), 0x1E},  // HOME
+    {0xAE00, 0x1A},                     // SHIFT+HOME/CLR (CLR): its table value AEh in the high byte
 };
 
 // The main keyboard from ESC to SPACE; the keypad is left out so that '*'
@@ -54,9 +53,9 @@ void Keyboard::Release(std::uint8_t scan_code, Ticks /*now*/) {
 }
 
 void Keyboard::ReleaseAll(Ticks /*now*/) {
-  const auto locks = static_cast<std::uint8_t>(matrix_[kShiftGroup] & (kCapsBit | kKanaBit));
+  const auto locks = static_cast<std::uint8_t>(matrix_[kShiftStateGroup] & (kCapsBit | kKanaBit));
   matrix_.fill(0);
-  matrix_[kShiftGroup] = locks;
+  matrix_[kShiftStateGroup] = locks;
   repeating_key_.reset();
 }
 
@@ -86,18 +85,18 @@ KeyWord Keyboard::PopKeyWord() {
 
 void Keyboard::Flush() { head_ = count_ = 0; }
 
-std::uint8_t Keyboard::GroupState(int group) const { return matrix_[group & 0x0F]; }
+std::uint8_t Keyboard::GroupState(int group) const { return matrix_[group & (kKeyGroups - 1)]; }
 
-std::uint8_t Keyboard::ShiftState() const { return matrix_[kShiftGroup] & kShiftStateBits; }
+std::uint8_t Keyboard::ShiftState() const { return matrix_[kShiftStateGroup] & kShiftStateBits; }
 
 bool Keyboard::IsDown(std::uint8_t scan_code) const {
   if (scan_code >= kScanCodes) return false;
-  return ((matrix_[scan_code >> 3] >> (scan_code & 7)) & 1) != 0;
+  return (matrix_[KeyGroup(scan_code)] & KeyBit(scan_code)) != 0;
 }
 
 void Keyboard::SetDown(std::uint8_t scan_code, bool down) {
-  const auto bit = static_cast<std::uint8_t>(1u << (scan_code & 7));
-  std::uint8_t& group = matrix_[scan_code >> 3];
+  const std::uint8_t bit = KeyBit(scan_code);
+  std::uint8_t& group = matrix_[KeyGroup(scan_code)];
   group = static_cast<std::uint8_t>(down ? group | bit : group & ~bit);
 }
 

@@ -21,23 +21,9 @@
 #include "clock.h"
 #include "key_names.h"
 #include "key_tables.h"
+#include "scan_codes.h"
 
 namespace pc98 {
-
-namespace scan {
-inline constexpr std::uint8_t kEsc = 0x00;
-inline constexpr std::uint8_t kReturn = 0x1C;
-inline constexpr std::uint8_t kSpace = 0x34;
-inline constexpr std::uint8_t kHomeClr = 0x3E;
-inline constexpr std::uint8_t kHelp = 0x3F;
-inline constexpr std::uint8_t kKeypadPeriod = 0x50;
-inline constexpr std::uint8_t kStop = 0x60;
-inline constexpr std::uint8_t kShift = 0x70;
-inline constexpr std::uint8_t kCaps = 0x71;
-inline constexpr std::uint8_t kKana = 0x72;
-inline constexpr std::uint8_t kGrph = 0x73;
-inline constexpr std::uint8_t kCtrl = 0x74;
-}  // namespace scan
 
 class Keyboard {
  public:
@@ -79,7 +65,7 @@ class Keyboard {
 
   std::function<void()> on_stop_;
   // Held keys; the CAPS and KANA bits of group 0Eh are the lock states.
-  std::array<std::uint8_t, 16> matrix_{};
+  std::array<std::uint8_t, kKeyGroups> matrix_{};
   std::array<KeyWord, kBufferWords> buffer_{};
   int head_ = 0;
   int count_ = 0;

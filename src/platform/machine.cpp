@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ports.h"
+
 namespace pc98 {
 
 Ticks Driver::Now(const Machine& machine) const { return machine.now(); }
@@ -12,7 +14,7 @@ Machine::Machine(Driver* driver)
   // The system's own handlers: STOP ends the running program as a break
   // would; the vertical-sync handler only ends the interrupt.
   vectors_[kStopVector] = [] { throw ProgramEnded{0}; };
-  vectors_[kVsyncVector] = [this] { Out(0x00, 0x20); };
+  vectors_[kVsyncVector] = [this] { Out(port::kPicCommand, kEndOfInterrupt); };
 }
 
 // --- Time ---
@@ -53,7 +55,7 @@ void Machine::FrameBoundary() {
 
 void Machine::DeliverPendingInterrupt() {
   if (!vsync_requested_ || vsync_in_service_ || !interrupt_flag_ || in_interrupt_) return;
-  if ((pic_mask_ & 0x04) != 0) return;
+  if ((pic_mask_ & kVsyncIrqBit) != 0) return;
   vsync_requested_ = false;
   vsync_in_service_ = true;
   // The CPU clears the interrupt flag on entry; IRET restores it.
@@ -101,26 +103,26 @@ void Machine::EnableInterrupts() {
 void Machine::Out(std::uint8_t port, std::uint8_t value) {
   Sync();
   switch (port) {
-    case 0x00:
-      if (value == 0x20) {
+    case port::kPicCommand:
+      if (value == kEndOfInterrupt) {
         vsync_in_service_ = false;
         DeliverPendingInterrupt();
       }
       break;
-    case 0x02:
+    case port::kPicMask:
       pic_mask_ = value;
       DeliverPendingInterrupt();
       break;
-    case 0x64:
+    case port::kVsyncArm:
       vsync_armed_ = true;
       break;
-    case 0x6A:
-      if (value == 0x00 || value == 0x01) graphics_.SetAnalogMode(value == 0x01);
+    case port::kModeFlipFlop:
+      if (value == kAnalogModeOff || value == kAnalogModeOn) graphics_.SetAnalogMode(value == kAnalogModeOn);
       break;
-    case 0xA8:
-    case 0xAA:
-    case 0xAC:
-    case 0xAE:
+    case port::kPalette37:
+    case port::kPalette15:
+    case port::kPalette26:
+    case port::kPalette04:
       if (graphics_.analog_mode()) {
         graphics_.WriteAnalogPort(port, value);
       } else {
@@ -136,14 +138,14 @@ void Machine::Out(std::uint8_t port, std::uint8_t value) {
 std::uint8_t Machine::In(std::uint8_t port) {
   Sync();
   switch (port) {
-    case 0x02:
+    case port::kPicMask:
       return pic_mask_;
-    case 0xA0: {
+    case port::kGdcStatus: {
       // Programs read the status port only to poll it. The read gives the
       // state at this moment; then time runs on to the next edge of the
       // retrace bit, so a polling loop takes one read per edge.
-      std::uint8_t status = 0x04;  // FIFO empty
-      if (InRetrace(now_)) status |= 0x20;
+      std::uint8_t status = kGdcFifoEmptyBit;
+      if (InRetrace(now_)) status |= kGdcRetraceBit;
       const Ticks frame_start = FrameStart(frame());
       const Ticks edge = InRetrace(now_) ? frame_start + kRetraceTicks : NextFrameStart();
       Wait(edge, WaitReason::kPoll);
@@ -230,7 +232,7 @@ std::uint8_t Machine::KeyGroupState(std::uint8_t group) {
   // Reading the key state is how the program polls held keys: let a little
   // time pass so that a polling loop sees the world move.
   Wait(now_ + kTicksPerLine, WaitReason::kPoll);
-  return keyboard_.GroupState(group & 0x0F);
+  return keyboard_.GroupState(group);
 }
 
 void Machine::GraphicsDisplayOn() {

@@ -4,9 +4,12 @@
 #include <cassert>
 #include <cstring>
 
+#include "core/console_codes.h"
 #include "core/message_area.h"
 #include "editor/editor.h"
 #include "files/files.h"
+#include "platform/ports.h"
+#include "platform/scan_codes.h"
 #include "platform/sjis.h"
 #include "shell/shell.h"
 
@@ -34,8 +37,6 @@ constexpr const char* kMenuKeys =
 
 constexpr std::uint8_t kHelpCode = 0x01;
 constexpr std::uint8_t kHomeClrCode = 0x0C;
-constexpr std::uint8_t kHelpScan = 0x3F;
-constexpr std::uint8_t kHomeClrScan = 0x3E;
 
 void ShowHelp(Program& program);
 void ExitToDos(Program& program);
@@ -94,10 +95,11 @@ constexpr std::array<MenuHandler, 48> kMenuHandlerTable = {
     SelectDriveB,
 };
 
-constexpr const char* kHelpLines[] = {
-    "\x1b[>5h------------------", "  A ･･･ DRIVE A   ", "  B ･･･ DRIVE B   ", "  C ･･･ DRIVE C   ",
-    "  D ･･･ DRIVE D   ",         "  E ･･･ EDIT      ", "  F ･･･ FILES *.* ", "  K ･･･ KILL      ",
-    "  L ･･･ LOAD FILE ",         "  M ･･･ TO MS-DOS ", "  S ･･･ SAVE FILE ", "------------------",
+constexpr auto kHelpTopLine = Join(kHideCursor, "------------------");
+constexpr std::string_view kHelpLines[] = {
+    kHelpTopLine,         "  A ･･･ DRIVE A   ", "  B ･･･ DRIVE B   ", "  C ･･･ DRIVE C   ",
+    "  D ･･･ DRIVE D   ", "  E ･･･ EDIT      ", "  F ･･･ FILES *.* ", "  K ･･･ KILL      ",
+    "  L ･･･ LOAD FILE ", "  M ･･･ TO MS-DOS ", "  S ･･･ SAVE FILE ", "------------------",
 };
 
 void ShowHelp(Program& program) {
@@ -111,17 +113,17 @@ void ShowHelp(Program& program) {
 void ExitToDos(Program& program) {
   pc98::MachineServices& machine = program.machine;
   Print(program, "\x1b[21;33mTO MS DOS\x1b[23;37m\a");
-  Print(program, "\x1b[>5l\x1b[>1l\r\n");
+  Print(program, Join(kShowCursor, kShowKeyRow, "\r\n"));
   machine.GraphicsDisplayOff();
   // Back to the 8-colour palette MS-DOS expects.
-  if (program.editor.ColourMode == kColourMode16) machine.Out(0x6A, 0x00);
+  if (program.editor.ColourMode == kColourMode16) machine.Out(pc98::port::kModeFlipFlop, pc98::kAnalogModeOff);
   machine.SetVector(pc98::kStopVector, program.shell.SavedStopVector);
   machine.FlushKeyboard();
   machine.Exit(0);
 }
 
 void WriteTitleLine(Program& program) {
-  Print(program, "\x1b[s\x1b[1;1H\x1b[20;32m\x1b[>5h");
+  Print(program, Join("\x1b[s\x1b[1;1H\x1b[20;32m", kHideCursor));
   program.machine.ConsoleOut(std::uint8_t{0});
   Print(program, "== VELKOR == ver.1.3\x1b[K\x1b[u");
 }
@@ -129,13 +131,13 @@ void WriteTitleLine(Program& program) {
 void WritePrompt(Program& program) {
   Print(program, "\a\x1b[22;36m[");
   program.machine.ConsoleOut(static_cast<std::uint8_t>(program.shell.CurrentDriveLetter));
-  Print(program, "] \x1b[23;37m\x1b[>5l");
+  Print(program, Join("] \x1b[23;37m", kShowCursor));
 }
 
 std::uint8_t TranslateMenuKey(pc98::KeyWord word) {
-  const std::uint8_t scan_code = static_cast<std::uint8_t>(word >> 8);
-  if (scan_code == kHelpScan) return kHelpCode;
-  if (scan_code == kHomeClrScan) return kHomeClrCode;
+  const std::uint8_t scan_code = pc98::ScanCodeOf(word);
+  if (scan_code == pc98::scan::kHelp) return kHelpCode;
+  if (scan_code == pc98::scan::kHomeClr) return kHomeClrCode;
   return static_cast<std::uint8_t>(word & 0xFF);
 }
 

@@ -1,8 +1,10 @@
 // Start-up: the graphics and the STOP vector as the program wants them, the
 // current drive, a clear screen, then the main menu.
+#include "core/console_codes.h"
 #include "core/message_area.h"
 #include "core/palette.h"
 #include "files/files.h"
+#include "platform/ports.h"
 #include "shell/shell.h"
 
 namespace velkor {
@@ -11,11 +13,6 @@ namespace {
 
 // The STOP key does nothing while the program runs.
 void IgnoreStop() {}
-
-// Port 6Ah, mode flip-flop 0: the analog 16-colour palette and the
-// intensity plane on (01h) or off (00h).
-constexpr std::uint8_t kModePort = 0x6A;
-constexpr std::uint8_t kAnalogModeOn = 0x01;
 
 }  // namespace
 
@@ -30,7 +27,7 @@ void RunProgram(Program& program) {
   machine.GraphicsDisplayOn();
   machine.SetGraphicsMode(0xC0);
   if (sixteen) {
-    machine.Out(kModePort, kAnalogModeOn);
+    machine.Out(pc98::port::kModeFlipFlop, pc98::kAnalogModeOn);
     SendAnalogPalette(program);
   }
   program.shell.SavedStopVector = machine.GetVector(pc98::kStopVector);
@@ -38,7 +35,7 @@ void RunProgram(Program& program) {
   program.shell.MessageLineCount = 0;
   InitialiseDriveLetter(program, static_cast<char>('A' + machine.DefaultDrive()));
   ClearWorkPlanes(program);
-  Print(program, "\x1b[>1h\x1b[2J\r\n\r\n");
+  Print(program, Join(kHideKeyRow, "\x1b[2J\r\n\r\n"));
   RunMenu(program);
 }
 

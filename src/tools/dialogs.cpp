@@ -5,6 +5,7 @@
 // redraws the editor screen. Neither converts data already made.
 #include <cstdint>
 
+#include "core/console_codes.h"
 #include "core/frame_tick.h"
 #include "core/grid.h"
 #include "core/panel.h"
@@ -65,7 +66,7 @@ void CancelDialog(Program& program) {
 // or format is drawn again.
 void FullRefresh(Program& program) {
   SetNumberFieldAttribute(program, '0');
-  program.machine.ConsoleOut(tools::kHideCursor);
+  program.machine.ConsoleOut(kHideCursor);
   ClearPromptBox(program);
   ShowSlotSizeTable(program);
   DrawGridFrame(program);
@@ -149,7 +150,7 @@ void FillColourSwatch(Program& program) {
 void ColourStepDialog(Program& program) {
   EditorState& state = program.editor;
   InlinePromptStoppingBlink(program, "Color(4-6)");
-  program.machine.ConsoleOut(tools::kHideCursor);
+  program.machine.ConsoleOut(kHideCursor);
   FillColourSwatch(program);
   for (;;) {
     const std::uint8_t key = tools::FlushReadKeyHidingCursor(program);
@@ -171,8 +172,8 @@ void DataFormatDialog(Program& program) {
   SaveSizeFormat(program);
   BlinkStop(program);
   InlinePrompt(program, "Data change (4-6)");
-  program.machine.ConsoleOut(tools::kHideCursor);
-  program.machine.ConsoleOut("\x1b[7m");
+  program.machine.ConsoleOut(kHideCursor);
+  program.machine.ConsoleOut(kReverse);
   for (;;) {
     const DialogKey key = ReadDialogKey(program);
     if (key == DialogKey::kCancel) {
@@ -187,7 +188,7 @@ void DataFormatDialog(Program& program) {
     Beep(program);
     ShowFormatLabel(program);
   }
-  program.machine.ConsoleOut("\x1b[0m");
+  program.machine.ConsoleOut(kAttributesOff);
   Beep(program);
   ShowFormatLabel(program);
   const SizeFormat& saved = program.tools.SavedSizeFormat;
@@ -203,7 +204,7 @@ void SizeDialog(Program& program) {
   SaveSizeFormat(program);
   BlinkStop(program);
   InlinePrompt(program, "Size change (4-6)");
-  program.machine.ConsoleOut(tools::kHideCursor);
+  program.machine.ConsoleOut(kHideCursor);
   SetNumberFieldAttribute(program, '7');
   ShowWidthField(program);
   if (!EditSizeField(program, 54, state.SlotWidthBytes, 1, 6, 8)) {
@@ -241,7 +242,7 @@ void ColourDialog(Program& program) {
   }
   program.machine.ConsoleOut(key);
   program.editor.CurrentColour = static_cast<std::uint8_t>(key - '0');
-  program.machine.ConsoleOut(tools::kHideCursor);
+  program.machine.ConsoleOut(kHideCursor);
   ShowColourIndicator(program, program.editor.CurrentColour);
   FinishCommand(program, Bell::kWith);
 }

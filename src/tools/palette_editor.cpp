@@ -9,6 +9,7 @@
 #include "core/grid.h"
 #include "core/panel.h"
 #include "patterns/pattern_data.h"
+#include "platform/ports.h"
 #include "tools/private/level_editor.h"
 #include "tools/private/tool_keys.h"
 #include "tools/tools.h"
@@ -24,7 +25,8 @@ struct PaletteSlot {
   std::uint8_t port;
   int shadow_index;
 };
-constexpr PaletteSlot kPortOfColourMod4[4] = {{0xAE, 3}, {0xAA, 1}, {0xAC, 2}, {0xA8, 0}};
+constexpr PaletteSlot kPortOfColourMod4[4] = {
+    {pc98::port::kPalette04, 3}, {pc98::port::kPalette15, 1}, {pc98::port::kPalette26, 2}, {pc98::port::kPalette37, 0}};
 
 void SetDigitalEntry(Program& program, int colour, std::uint8_t code) {
   const PaletteSlot slot = kPortOfColourMod4[colour % 4];

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/console_codes.h"
 #include "core/frame_tick.h"
 #include "core/geometry.h"
 #include "core/grid.h"
@@ -26,7 +27,8 @@ constexpr int kSpeedColumn = 73;  // the speed digit of "WAIT(1~9)="
 
 // Erases the rest of the prompt row and puts back the box's right edge
 // (graph character 96h at column 80), keeping the cursor where it was.
-constexpr char kEraseToBoxEdge[] = "\x1b[s\x1b[>5h\x1b[0K\x1b[19;80H\x1b)3\x96\x1b[u\x1b[>5l\x1b)0";
+constexpr auto kEraseToBoxEdge =
+    Join("\x1b[s", kHideCursor, "\x1b[0K\x1b[19;80H", kGraphMode, "\x96\x1b[u", kShowCursor, kKanjiMode);
 
 enum class PlayEvent { kStop, kPause, kNext };
 
@@ -111,11 +113,11 @@ void EnterSpeed(Animation& a) {
   Program& program = a.program;
   ClearPromptBox(program);
   InlinePrompt(program, "WAIT(1~9)=");
-  a.machine().ConsoleOut(tools::kHideCursor);
+  a.machine().ConsoleOut(kHideCursor);
   SetPromptPosition(program, kPromptRow, kSpeedColumn);
-  a.machine().ConsoleOut("\x1b[7m");
+  a.machine().ConsoleOut(kReverse);
   a.machine().ConsoleOut(static_cast<std::uint8_t>('0' + program.tools.TestWait));
-  a.machine().ConsoleOut("\x1b[0m");
+  a.machine().ConsoleOut(kAttributesOff);
   WaitReturnReleased(program);
   for (;;) {
     const std::uint8_t key = tools::ReadKeyHidingCursor(program);
@@ -127,12 +129,12 @@ void EnterSpeed(Animation& a) {
     }
   }
   ClearPromptBox(program);
-  a.machine().ConsoleOut(tools::kHideCursor);
+  a.machine().ConsoleOut(kHideCursor);
   Beep(program);
   InlinePrompt(program, "T=");
   SetPromptPosition(program, kPromptRow, kEntryColumn);
   for (int i = 0; i < a.count; ++i) a.machine().ConsoleOut(static_cast<std::uint8_t>(a.Character(i)));
-  a.machine().ConsoleOut(tools::kHideCursor);
+  a.machine().ConsoleOut(kHideCursor);
   WaitReturnReleased(program);
 }
 
@@ -190,9 +192,9 @@ PlayEvent Pause(Program& program) {
 // Un-highlights the character at index and highlights the next (a blank
 // past the end), moving the column counter along.
 void AdvanceHighlight(Animation& a, int index) {
-  a.machine().ConsoleOut("\x1b[0m");
+  a.machine().ConsoleOut(kAttributesOff);
   a.machine().ConsoleOut(static_cast<std::uint8_t>(a.Character(index)));
-  a.machine().ConsoleOut("\x1b[7m");
+  a.machine().ConsoleOut(kReverse);
   a.machine().ConsoleOut(static_cast<std::uint8_t>(index + 1 < a.count ? a.Character(index + 1) : ' '));
   a.MoveColumn(1);
 }
@@ -200,7 +202,7 @@ void AdvanceHighlight(Animation& a, int index) {
 void StartRound(Animation& a) {
   a.column = kEntryColumn;
   SetPromptPosition(a.program, kPromptRow, kEntryColumn);
-  a.machine().ConsoleOut("\x1b[7m");
+  a.machine().ConsoleOut(kReverse);
   a.machine().ConsoleOut(static_cast<std::uint8_t>(a.Character(0)));
   SetPromptPosition(a.program, kPromptRow, kEntryColumn);
 }
@@ -215,7 +217,7 @@ int Play(Animation& a) {
   bool paused = false;
   for (;;) {
     if (index == a.count) {
-      a.machine().ConsoleOut("\x1b[0m ");
+      a.machine().ConsoleOut(Join(kAttributesOff, " "));
       StartRound(a);
       index = 0;
     }
@@ -248,7 +250,7 @@ void TestAnimation(Program& program) {
   const std::uint8_t* grid_mask = program.patterns.GridMaskSource;
   program.patterns.GridMaskSource = FrameMask(program);
   const int shown = Play(a);
-  program.machine.ConsoleOut("\x1b[0m");
+  program.machine.ConsoleOut(kAttributesOff);
   program.machine.ConsoleOut(static_cast<std::uint8_t>(a.Character(shown)));
   program.patterns.GridMaskSource = grid_mask;
   CopyPreview(program, CopyDirection::kRestore);

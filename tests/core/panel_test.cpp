@@ -161,9 +161,9 @@ TEST_F(PanelTest, ConfirmPromptAnswers) {
   };
   for (const Case& c : cases) {
     velkor_test::EventDriver d;
-    pc98::Machine m(&d);
-    m.SetObserver(&d);
-    velkor::Program p(m);
+    host::ProgramRun case_run(d, &d);
+    pc98::Machine& m = case_run.machine();
+    velkor::Program& p = case_run.program();
     m.ConsoleOut("\x1b[>1h");
     velkor::WritePanelText(p);
     std::uint64_t frame = 1;

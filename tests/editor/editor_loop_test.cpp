@@ -134,9 +134,8 @@ TEST_F(EditorLoopTest, KeysWithoutCommandOnlyResetRepeatDelay) {
   };
   for (const Case& c : cases) {
     velkor_test::EventDriver d;
-    pc98::Machine m(&d);
-    velkor::Program p(m);
-    m.SetObserver(&d);
+    host::ProgramRun case_run(d, &d);
+    velkor::Program& p = case_run.program();
     for (const auto& [frame, name] : c.keys) {
       if (name[0] == '+' || name[0] == '-') {
         d.At(frame, Key(name.substr(1)), name[0] == '+');

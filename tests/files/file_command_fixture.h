@@ -5,67 +5,62 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <sstream>
 #include <string>
 
 #include "core/message_area.h"
 #include "files/files.h"
+#include "host/program_run.h"
 #include "host/text_dump.h"
 #include "platform/dos_test_folder.h"
 #include "platform/key_names.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "platform/machine_time_driver.h"
 
 namespace velkor_test {
 
-// Thrown when the program waits for a key that the test did not queue.
-struct OutOfKeys {};
-
-class KeyFeeder : public pc98::Driver, public pc98::MachineObserver {
+// The machine-time driver with keys typed one at each key wait (pressed
+// and let go at once, with SHIFT or in kana mode where asked), a frame
+// apart at least; it counts the beeps.
+class KeyFeeder : public pc98::MachineTimeDriver, public pc98::MachineObserver {
  public:
-  struct Key {
-    std::uint8_t scan_code;
-    bool shift;
-    bool kana;
-  };
-
-  void Wait(pc98::Machine& machine, pc98::Ticks until, pc98::WaitReason reason) override {
-    if (reason != pc98::WaitReason::kKey) {
-      machine.AdvanceTo(until);
-      return;
-    }
-    if (keys.empty()) throw OutOfKeys{};
-    const Key key = keys.front();
-    keys.pop_front();
-    pc98::Keyboard& keyboard = machine.keyboard();
-    if (key.kana) Tap(keyboard, pc98::scan::kKana, machine.now());
-    if (key.shift) keyboard.Press(pc98::scan::kShift, machine.now());
-    Tap(keyboard, key.scan_code, machine.now());
-    if (key.shift) keyboard.Release(pc98::scan::kShift, machine.now());
-    if (key.kana) Tap(keyboard, pc98::scan::kKana, machine.now());
-    machine.AdvanceTo(machine.now() + pc98::kTicksPerFrame);
-  }
   void OnBeep(std::uint64_t /*frame*/) override { ++beeps; }
 
-  std::deque<Key> keys;
+  void Type(std::uint8_t scan_code, bool shift, bool kana) {
+    // The keys of one wait follow each other at once.
+    pc98::EventTrigger trigger = pc98::EventTrigger::kOnKeyWait;
+    const auto key = [&](pc98::EventAction action, std::uint8_t scan) {
+      Add({trigger, 0, action, scan});
+      trigger = pc98::EventTrigger::kAfterFrames;
+    };
+    const auto tap = [&](std::uint8_t scan) {
+      key(pc98::EventAction::kPress, scan);
+      key(pc98::EventAction::kRelease, scan);
+    };
+    if (typed_ != 0) Add({pc98::EventTrigger::kAfterFrames, 1});
+    ++typed_;
+    if (kana) tap(pc98::scan::kKana);
+    if (shift) key(pc98::EventAction::kPress, pc98::scan::kShift);
+    tap(scan_code);
+    if (shift) key(pc98::EventAction::kRelease, pc98::scan::kShift);
+    if (kana) tap(pc98::scan::kKana);
+  }
+
   int beeps = 0;
 
  private:
-  static void Tap(pc98::Keyboard& keyboard, std::uint8_t scan, pc98::Ticks now) {
-    keyboard.Press(scan, now);
-    keyboard.Release(scan, now);
-  }
+  int typed_ = 0;
 };
 
 struct FileCommandTest : ::testing::Test {
   TestFolder a;
   KeyFeeder feeder;
-  pc98::Machine machine{&feeder};
-  velkor::Program program{machine};
+  host::ProgramRun run{feeder, &feeder};
+  pc98::Machine& machine = run.machine();
+  velkor::Program& program = run.program();
 
   FileCommandTest() {
-    machine.SetObserver(&feeder);
     machine.drives().Map(0, {a.str(), std::nullopt});
     velkor::InitialiseDriveLetter(program, 'A');
     // The menu's prompt row: output starts on row 3 as after start-up.
@@ -77,37 +72,31 @@ struct FileCommandTest : ::testing::Test {
     for (const char* name : names) {
       const auto scan = pc98::ScanCodeFromName(name);
       ASSERT_TRUE(scan) << name;
-      feeder.keys.push_back({*scan, false, false});
+      feeder.Type(*scan, false, false);
     }
   }
   void Type(const std::string& text) {
     for (const char c : text) {
       const auto key = pc98::KeyForCharacter(c);
       ASSERT_TRUE(key) << c;
-      feeder.keys.push_back({key->scan_code, key->shift, false});
+      feeder.Type(key->scan_code, key->shift, false);
     }
   }
   // A key in kana mode (the Y key gives the kana yes).
-  void KanaKey(const char* name) { feeder.keys.push_back({*pc98::ScanCodeFromName(name), false, true}); }
+  void KanaKey(const char* name) { feeder.Type(*pc98::ScanCodeFromName(name), false, true); }
 
   // Runs a command; fails the test when it asks for more keys than queued.
-  void Run(void (*command)(velkor::Program&)) {
-    try {
-      command(program);
-    } catch (const OutOfKeys&) {
-      ADD_FAILURE() << "the command waited for a key the test did not give";
-    }
-    EXPECT_TRUE(feeder.keys.empty()) << feeder.keys.size() << " keys left over";
+  void Run(host::Command command) {
+    const host::RunResult result = host::RunCommand(program, command);
+    EXPECT_EQ(result.end, host::RunEnd::kReturned) << "the command waited for a key the test did not give";
+    EXPECT_EQ(feeder.pending(), 0u) << "keys left over";
   }
 
   // Runs a command until it waits for a key after the queued ones, and
   // leaves it there (the screen shows its state at that moment).
-  void RunUntilItWaits(void (*command)(velkor::Program&)) {
-    try {
-      command(program);
-      ADD_FAILURE() << "the command ended instead of waiting for a key";
-    } catch (const OutOfKeys&) {
-    }
+  void RunUntilItWaits(host::Command command) {
+    EXPECT_EQ(host::RunCommand(program, command).end, host::RunEnd::kInputOver)
+        << "the command ended instead of waiting for a key";
   }
 
   // 1-based text row as UTF-8, trailing blanks removed.

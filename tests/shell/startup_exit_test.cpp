@@ -7,34 +7,25 @@
 #include <filesystem>
 #include <vector>
 
+#include "host/program_run.h"
 #include "platform/machine.h"
+#include "platform/machine_time_driver.h"
 #include "shell/shell.h"
 
 namespace {
 
-struct MenuIsWaiting {};
-
-// Feeds one key at each key wait (pressed and let go at once) and stops the
-// run at the first key wait with no key left.
-class KeyFeeder : public pc98::Driver {
- public:
-  explicit KeyFeeder(std::vector<std::vector<std::uint8_t>> keys) : keys_(std::move(keys)) {}
-
-  void Wait(pc98::Machine& machine, pc98::Ticks until, pc98::WaitReason reason) override {
-    if (reason != pc98::WaitReason::kKey) return machine.AdvanceTo(until);
-    if (next_ == keys_.size()) throw MenuIsWaiting{};
-    machine.AdvanceTo(until);
-    for (const std::uint8_t scan : keys_[next_]) {
-      machine.keyboard().Press(scan, machine.now());
-      machine.keyboard().Release(scan, machine.now());
+// One key group typed at each key wait: its keys pressed and let go at once.
+// The run stops at the first key wait with no key left.
+void TypeAtKeyWaits(pc98::MachineTimeDriver& driver, const std::vector<std::vector<std::uint8_t>>& keys) {
+  for (const auto& group : keys) {
+    pc98::EventTrigger trigger = pc98::EventTrigger::kOnKeyWait;
+    for (const std::uint8_t scan : group) {
+      driver.Add({trigger, 0, pc98::EventAction::kPress, scan});
+      driver.Add({pc98::EventTrigger::kAfterFrames, 0, pc98::EventAction::kRelease, scan});
+      trigger = pc98::EventTrigger::kAfterFrames;
     }
-    ++next_;
   }
-
- private:
-  std::vector<std::vector<std::uint8_t>> keys_;
-  std::size_t next_ = 0;
-};
+}
 
 constexpr std::uint8_t kScanM = 0x2F;
 constexpr std::uint8_t kScanG = 0x21;
@@ -48,20 +39,15 @@ class StartUpExitTest : public testing::Test {
   }
 
   // Runs the program with the keys given; true when it ended with code 0.
-  bool Run(std::vector<std::vector<std::uint8_t>> keys, std::uint8_t colour_mode = velkor::kColourMode8) {
-    KeyFeeder feeder(std::move(keys));
-    machine_.SetDriver(&feeder);
+  bool Run(const std::vector<std::vector<std::uint8_t>>& keys, std::uint8_t colour_mode = velkor::kColourMode8) {
+    pc98::MachineTimeDriver driver;
+    TypeAtKeyWaits(driver, keys);
+    machine_.SetDriver(&driver);
     velkor::Program program(machine_);
     program.shell.StartColourMode = colour_mode;
-    bool ended = false;
-    try {
-      velkor::RunProgram(program);
-    } catch (const MenuIsWaiting&) {
-    } catch (const pc98::ProgramEnded& end) {
-      ended = end.exit_code == 0;
-    }
+    const host::RunResult result = host::RunCommand(program);
     machine_.SetDriver(nullptr);
-    return ended;
+    return result.end == host::RunEnd::kExited && result.exit_code == 0;
   }
 
   bool StopEndsTheProgram() {

@@ -13,12 +13,13 @@
 #include <vector>
 
 #include "core/program.h"
-#include "host/script.h"
+#include "host/program_run.h"
+#include "host/script_driver.h"
 #include "platform/machine.h"
 
 namespace velkor_test {
 
-class ToolFixture : public ::testing::Test, public pc98::Driver, public pc98::MachineObserver {
+class ToolFixture : public ::testing::Test, public pc98::MachineObserver {
  public:
   using Command = void (*)(velkor::Program&);
 
@@ -38,8 +39,6 @@ class ToolFixture : public ::testing::Test, public pc98::Driver, public pc98::Ma
   int PreviewColour(int slot, int x, int y);
   void SetMaskBit(int slot, int x, int y);
 
-  // pc98::Driver
-  void Wait(pc98::Machine& m, pc98::Ticks until, pc98::WaitReason reason) override;
   // pc98::MachineObserver
   void OnBeep(std::uint64_t frame) override { beep_frames.push_back(frame); }
   void OnPaletteWrite(std::uint64_t, std::uint8_t port, std::uint8_t value) override {
@@ -49,21 +48,17 @@ class ToolFixture : public ::testing::Test, public pc98::Driver, public pc98::Ma
     if (on_frame) on_frame(frame);
   }
 
-  pc98::Machine machine{this};
-  velkor::Program program{machine};
+  std::vector<std::string> script_errors;  // of files the script's shot and text steps wrote
+  host::ScriptDriver driver{script_errors};
+  host::ProgramRun run{driver, this};
+  pc98::Machine& machine = run.machine();
+  velkor::Program& program = run.program();
   std::vector<std::uint64_t> beep_frames;
   std::vector<std::pair<std::uint8_t, std::uint8_t>> palette_writes;
   std::function<void(std::uint64_t)> on_frame;
 
  protected:
   void SetUp() override;
-
- private:
-  pc98::Ticks DueTime(const pc98::Machine& m, const host::ScriptStep& step, pc98::WaitReason reason) const;
-
-  std::vector<host::ScriptStep> steps_;
-  std::size_t next_ = 0;
-  pc98::Ticks last_step_time_ = 0;
 };
 
 }  // namespace velkor_test

@@ -1,5 +1,6 @@
 #include "window/window_session.h"
 
+#include <png.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,10 @@ namespace window_test {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+  return WaitForValue([&] { return condition(); }, true, timeout);
+}
 
 // Display numbers are tried from one that depends on the process id: test
 // programs of several builds start servers at the same time, and a free
@@ -110,17 +115,25 @@ void WindowSession::Hold(const std::string& key, bool down) {
   std::this_thread::sleep_for(150ms);
 }
 
-std::unique_ptr<Child> WindowSession::StartVelkor(const fs::path& drive, std::vector<std::string> args) const {
+std::unique_ptr<Child> WindowSession::StartVelkor(const fs::path& drive, std::vector<std::string> args,
+                                                  const fs::path& folder) const {
   ChildOptions options;
   options.argv = {VELKOR_BINARY, "--mute", "--drive", "A=" + drive.string()};
   options.argv.insert(options.argv.end(), args.begin(), args.end());
-  options.folder = drive.parent_path().string();
+  options.folder = (folder.empty() ? drive.parent_path() : folder).string();
   options.capture_output = true;
   options.set_env = {{"DISPLAY", xvfb_->display()},
                      {"SDL_RENDER_DRIVER", "software"},
                      {"SDL_FRAMEBUFFER_ACCELERATION", "0"},
                      {"WAYLAND_DISPLAY", ""}};
   return std::make_unique<Child>(options);
+}
+
+unsigned long WindowSession::OpenWindow(const std::string& drive_name, std::vector<std::string> args,
+                                        const fs::path& folder) {
+  drive_ = std::make_unique<TestFolder>(drive_name);
+  velkor_ = StartVelkor(drive_->path(), std::move(args), folder);
+  return FindWindow();
 }
 
 std::vector<std::uint32_t> WindowSession::WindowPixels(unsigned long window, int width, int height) {
@@ -145,6 +158,29 @@ std::string WindowSession::WindowTitle(unsigned long window) {
   std::string name = XdotoolOutput({"getwindowname", std::to_string(window)});
   while (!name.empty() && name.back() == '\n') name.pop_back();
   return name;
+}
+
+std::string WindowSession::WaitForTitle(unsigned long window, const std::string& title) {
+  return WaitForValue([&] { return WindowTitle(window); }, title);
+}
+
+unsigned long WindowSession::CloseAndFindBox(unsigned long window) {
+  x_->RequestClose(window);
+  unsigned long box = 0;
+  WaitFor([&] {
+    for (const unsigned long id : x_->MappedTopWindows()) {
+      if (id != window) {
+        box = id;
+        break;
+      }
+    }
+    return box != 0;
+  });
+  if (box != 0) {
+    XdotoolOutput({"windowfocus", "--sync", std::to_string(box)});
+    std::this_thread::sleep_for(200ms);
+  }
+  return box;
 }
 
 WindowGeometry WindowSession::Geometry(unsigned long window) {
@@ -178,6 +214,20 @@ std::pair<int, std::string> RunScript(const fs::path& work, const fs::path& driv
 std::string ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+Picture ReadPng(const fs::path& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return {};
+  image.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0) return {};
+  Picture picture(image.width * image.height);
+  for (std::size_t i = 0; i < picture.size(); ++i) {
+    picture[i] = std::uint32_t{rgb[3 * i]} << 16 | std::uint32_t{rgb[3 * i + 1]} << 8 | rgb[3 * i + 2];
+  }
+  return picture;
 }
 
 }  // namespace window_test

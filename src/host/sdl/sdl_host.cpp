@@ -16,6 +16,7 @@
 #include "host/sdl/screenshot.h"
 #include "host/sdl/window_manager.h"
 #include "host/sdl/x11_socket.h"
+#include "platform/scan_codes.h"
 
 namespace host {
 namespace {
@@ -23,9 +24,6 @@ namespace {
 constexpr const char* kTitle = "VELKOR";
 constexpr pc98::Ticks kTitleMessageTicks = pc98::TicksFromMilliseconds(4000);
 constexpr pc98::Ticks kMutedBeepFlashTicks = pc98::TicksFromMilliseconds(100);
-// Bits of key group 0Eh that read 1 while a lock is on.
-constexpr std::uint8_t kCapsLockBit = 0x02;
-constexpr std::uint8_t kKanaLockBit = 0x04;
 
 }  // namespace
 
@@ -195,10 +193,10 @@ void SdlHost::OnBeep(std::uint64_t /*frame*/) {
 }
 
 void SdlHost::UpdateLamps(const pc98::Machine& machine) {
-  const std::uint8_t locks = machine.keyboard().GroupState(0x0E);
+  const std::uint8_t locks = machine.keyboard().GroupState(pc98::kShiftStateGroup);
   Lamps lamps;
-  lamps.kana = (locks & kKanaLockBit) != 0;
-  lamps.caps = (locks & kCapsLockBit) != 0;
+  lamps.kana = (locks & pc98::kKanaBit) != 0;
+  lamps.caps = (locks & pc98::kCapsBit) != 0;
   lamps.keypad_digits = keypad_digits_;
   lamps.flash = flash_until_.has_value();
   if (lamps == lamps_) return;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/program.h"
+#include "host/program_run.h"
 #include "host/sdl/audio.h"
 #include "host/sdl/close_guard.h"
 #include "host/sdl/key_map.h"
@@ -15,7 +16,6 @@
 #include "host/sdl/realtime_driver.h"
 #include "host/sdl/sdl_host.h"
 #include "platform/machine.h"
-#include "shell/shell.h"
 
 namespace host {
 namespace {
@@ -120,25 +120,21 @@ int RunWindow(const WindowOptions& options) {
   SdlHost sdl_host(sdl.window(), sdl.audio(), look);
   if (options.fullscreen) sdl_host.StartFullscreen();
   RealTimeDriver driver(sdl_host);
-  auto machine = std::make_unique<pc98::Machine>(&driver);
-  machine->SetObserver(&sdl_host);
-  machine->drives() = options.drives;
-  sdl_host.Attach(*machine);
-  sdl_host.ShowFirst(*machine);
+  host::ProgramRun run(driver, &sdl_host, options.drives);
+  sdl_host.Attach(run.machine());
+  sdl_host.ShowFirst(run.machine());
   sdl.OpenAudio();
 
-  auto program = std::make_unique<velkor::Program>(*machine);
-  ApplyColourSettings(options.colours, *program);
-  sdl_host.AttachProgram(*program);
+  velkor::Program& program = run.program();
+  ApplyColourSettings(options.colours, program);
+  sdl_host.AttachProgram(program);
   // The work as the settings leave it counts as kept.
-  CloseGuard close_guard(sdl.window(), *machine, *program);
+  CloseGuard close_guard(sdl.window(), run.machine(), program);
   sdl_host.SetCloseGuard(&close_guard);
   try {
-    velkor::RunProgram(*program);
+    return run.Run().exit_code;
   } catch (const WindowClosed& closed) {
     return closed.exit_code;
-  } catch (const pc98::ProgramEnded& ended) {
-    return ended.exit_code;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/console_codes.h"
 #include "core/held_keys.h"
 #include "core/program.h"
 
@@ -12,7 +13,6 @@ namespace velkor::tools {
 inline constexpr std::uint8_t kKeyBackspace = 0x08;
 inline constexpr std::uint8_t kKeyReturn = 0x0D;
 inline constexpr std::uint8_t kKeyEsc = 0x1B;
-inline constexpr char kHideCursor[] = "\x1b[>5h";
 
 // A key through DOS function 07h: no echo, type-ahead kept.
 inline std::uint8_t ReadKeyHidingCursor(Program& program) {
