@@ -13,8 +13,6 @@ namespace velkor {
 namespace {
 
 // PaletteShadow and these tables are in the order of pc98::port::kPalettePorts.
-// Each colour number shown as itself.
-constexpr std::array<std::uint8_t, 4> kDefaultPalette{0x37, 0x15, 0x26, 0x04};
 // Colour 0 black, colours 1-7 yellow (code 6).
 constexpr std::array<std::uint8_t, 4> kBlankPalette{0x66, 0x66, 0x66, 0x06};
 
@@ -52,8 +50,8 @@ void SetDefaultPalette(Program& program) {
     return;
   }
   for (std::size_t i = 0; i < pc98::port::kPalettePorts.size(); ++i) {
-    program.machine.Out(pc98::port::kPalettePorts[i], kDefaultPalette[i]);
-    program.tools.PaletteShadow[i] = kDefaultPalette[i];
+    program.machine.Out(pc98::port::kPalettePorts[i], kDefaultPaletteShadow[i]);
+    program.tools.PaletteShadow[i] = kDefaultPaletteShadow[i];
   }
 }
 

@@ -16,6 +16,10 @@ inline constexpr int kTestSequenceLength = 14;
 inline constexpr int kPreviewSaveAreaOffset = 1440;
 inline constexpr int kPreviewSaveAreaBytes = 48 * 6 * 4;
 
+// The digital palette with each colour number shown as itself, in the order
+// of pc98::port::kPalettePorts (colours 3/7, 1/5, 2/6, 0/4).
+inline constexpr std::array<std::uint8_t, 4> kDefaultPaletteShadow{0x37, 0x15, 0x26, 0x04};
+
 // The analog palette of 16-colour mode: 16 entries of three levels 0-15.
 inline constexpr int kAnalogEntryCount = 16;
 inline constexpr int kAnalogLevelMax = 15;
@@ -44,7 +48,7 @@ struct ToolState {
   // Colour (0-7) in which transparent dots are shown.
   std::uint8_t TransparentDisplayColour = 4;
   // The values last written to the digital palette ports A8h, AAh, ACh, AEh.
-  std::array<std::uint8_t, 4> PaletteShadow{0x37, 0x15, 0x26, 0x04};
+  std::array<std::uint8_t, 4> PaletteShadow = kDefaultPaletteShadow;
   // 16-colour mode: the levels shown for each colour number, and the
   // component the level editor of the P command works on (kept between runs).
   AnalogTable AnalogPalette = AnalogPaletteDefaults;
