@@ -143,6 +143,10 @@ bool FieldHasWildcard(const Program& program) {
   return std::any_of(field.begin(), field.begin() + kNameFieldPlaces, [](char c) { return c == '*' || c == '?'; });
 }
 
+std::string_view TargetName(const Program& program) {
+  return pc98::DosNameText(std::string_view(program.files.TargetFileName.data(), program.files.TargetFileName.size()));
+}
+
 }  // namespace files
 
 }  // namespace velkor

@@ -10,11 +10,8 @@ namespace velkor {
 
 namespace {
 
+using files::TargetName;
 using files::Texts;
-
-std::string_view TargetName(const Program& program) {
-  return std::string_view(program.files.TargetFileName.data(), program.files.TargetFileName.size());
-}
 
 // From RETURN on the entry line to the end of the kill.
 void KillTypedName(Program& program) {

@@ -14,7 +14,6 @@ using files::Texts;
 
 constexpr int kEntriesPerRow = 2;
 constexpr int kShownNameBytes = 12;
-constexpr int kDtaNameBytes = 13;
 
 std::uint32_t DtaSize(const Program& program) {
   const std::uint8_t* size = program.files.Dta.data() + pc98::dta::kSize;
@@ -39,7 +38,7 @@ void ShowEntries(Program& program) {
   ShowEntry(program);
   int in_row = 0;
   for (;;) {
-    std::fill_n(files.Dta.begin() + pc98::dta::kName, kDtaNameBytes, ' ');
+    std::fill_n(files.Dta.begin() + pc98::dta::kName, pc98::dta::kNameBytes, ' ');
     if (machine.FindNext().failed) return;
     if (++in_row == kEntriesPerRow) {
       in_row = 0;

@@ -21,7 +21,6 @@ constexpr int kScreenRows = 10;
 constexpr int kFirstRow = 4;
 constexpr int kColumnWidth = 13;
 constexpr int kShownBytes = 12;
-constexpr int kDtaNameBytes = 13;
 constexpr int kPatternOffset = 2;
 constexpr int kPatternCopyBytes = 13;
 
@@ -99,8 +98,8 @@ void NoFileNotice(Program& program) {
 void StoreEntry(Program& program) {
   FileState& files = program.files;
   std::uint8_t* entry = files.FileNameList.data() + files.FileNameCount * kFileNameEntryBytes;
-  std::copy_n(files.Dta.data() + pc98::dta::kName, kDtaNameBytes, entry);
-  std::fill(entry + kDtaNameBytes, entry + kFileNameEntryBytes, 0);
+  std::copy_n(files.Dta.data() + pc98::dta::kName, pc98::dta::kNameBytes, entry);
+  std::fill(entry + pc98::dta::kNameBytes, entry + kFileNameEntryBytes, 0);
   ++files.FileNameCount;
 }
 
@@ -136,7 +135,7 @@ bool BuildList(Program& program) {
   ShowDtaName(program);
   StoreEntry(program);
   while (files.FileNameCount < kFileNameListEntries) {
-    std::fill_n(files.Dta.begin() + pc98::dta::kName, kDtaNameBytes, ' ');
+    std::fill_n(files.Dta.begin() + pc98::dta::kName, pc98::dta::kNameBytes, ' ');
     if (machine.FindNext().failed) break;
     if (++in_row == kColumns) {
       in_row = 0;

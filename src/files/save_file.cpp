@@ -18,6 +18,7 @@ namespace velkor {
 
 namespace {
 
+using files::TargetName;
 using files::Texts;
 
 constexpr int kSlotCount = 12;
@@ -25,10 +26,6 @@ enum class SaveOutcome : std::uint8_t { kDone, kDiskFull, kError };
 
 std::uint16_t SaveByteCount(const Program& program) {
   return static_cast<std::uint16_t>(SlotDataSize(program.editor) * kSlotCount);
-}
-
-std::string_view TargetName(const Program& program) {
-  return pc98::DosNameText(std::string_view(program.files.TargetFileName.data(), program.files.TargetFileName.size()));
 }
 
 SaveOutcome WritePatternFile(Program& program, std::uint16_t count) {

@@ -37,6 +37,9 @@ struct CommandOutcome {
   std::string error;  // "velkor: FILE: what is wrong", empty when done
 };
 
+// The outcome of a run that stopped at error: no output, its line and code.
+inline CommandOutcome Failure(const FileError& error) { return {error.exit_code, {}, error.Line()}; }
+
 CommandOutcome RunExport(const ExportOptions& options);
 CommandOutcome RunImport(const ImportOptions& options);
 CommandOutcome RunInfo(const InfoOptions& options);

@@ -12,9 +12,8 @@ namespace {
 
 using velkor::PatternLayout;
 
-CommandOutcome Fail(const FileError& error) { return {error.exit_code, {}, error.Line()}; }
 CommandOutcome Fail(const std::string& file, const std::string& what, int code = kExitBadInput) {
-  return Fail(FileError{file, what, code});
+  return Failure(FileError{file, what, code});
 }
 
 std::string LayoutText(const PatternLayout& layout) {
@@ -162,7 +161,7 @@ std::optional<FileError> CheckOutput(const ExportOptions& options, std::optional
 CommandOutcome RunExport(const ExportOptions& options) {
   const PatternLayout layout = LayoutOfOptions(options.layout);
   std::optional<OutputKind> kind;
-  if (const auto error = CheckOutput(options, kind)) return Fail(*error);
+  if (const auto error = CheckOutput(options, kind)) return Failure(*error);
   std::vector<int> wanted;
   if (!options.slots.empty()) {
     std::string why;
@@ -170,18 +169,18 @@ CommandOutcome RunExport(const ExportOptions& options) {
     if (wanted.empty()) return Fail("--slots", why);
   }
   const Colours colours = ColoursOfOptions(options.layout, layout);
-  if (colours.error) return Fail(*colours.error);
+  if (colours.error) return Failure(*colours.error);
 
   std::vector<Input> inputs(options.inputs.size());
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     inputs[i].path = options.inputs[i];
-    if (const auto error = ReadInput(layout, wanted, inputs[i])) return Fail(*error);
+    if (const auto error = ReadInput(layout, wanted, inputs[i])) return Failure(*error);
   }
   const std::vector<Output> outputs = PlanOutputs(options.output, inputs, IdentifiersOf(options.inputs));
   std::vector<std::string> rendered(outputs.size());
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     if (const auto error = Render(*kind, layout, options.layout, colours.colours, outputs[i], rendered[i])) {
-      return Fail(*error);
+      return Failure(*error);
     }
   }
   CommandOutcome outcome;
@@ -193,7 +192,7 @@ CommandOutcome RunExport(const ExportOptions& options) {
       files.push_back({outputs[i].path, rendered[i]});
     }
   }
-  if (const auto error = WriteWholeFiles(files)) return Fail(*error);
+  if (const auto error = WriteWholeFiles(files)) return Failure(*error);
   return outcome;
 }
 

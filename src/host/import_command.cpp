@@ -16,8 +16,6 @@ using velkor::PatternLayout;
 // changes it; a transparent dot drawn in BRG is stored in it.
 constexpr int kTransparentShownAs = 4;
 
-CommandOutcome Fail(const FileError& error) { return {error.exit_code, {}, error.Line()}; }
-
 std::string SizeText(const PatternLayout& layout) {
   return std::to_string(layout.WidthDots()) + " x " + std::to_string(layout.height);
 }
@@ -56,8 +54,8 @@ std::optional<FileError> ImportSheet(const ImportOptions& options, const Pattern
 CommandOutcome RunImport(const ImportOptions& options) {
   const PatternLayout layout = LayoutOfOptions(options.layout);
   const Colours colours = ColoursOfOptions(options.layout, layout);
-  if (colours.error) return Fail(*colours.error);
-  if (options.inputs.empty()) return Fail({"-", "no PNG sheet to import"});
+  if (colours.error) return Failure(*colours.error);
+  if (options.inputs.empty()) return Failure({"-", "no PNG sheet to import"});
 
   // Slots the sheets leave empty are what the editor makes of an untouched
   // slot: opaque dots of colour 0.
@@ -69,14 +67,14 @@ CommandOutcome RunImport(const ImportOptions& options) {
   }
   int next = 1;
   for (const std::string& path : options.inputs) {
-    if (next > velkor::kLayoutSlotCount) return Fail({path, "more than twelve slots in the sheets before it"});
-    if (const auto error = ImportSheet(options, layout, colours.colours, path, next, data)) return Fail(*error);
+    if (next > velkor::kLayoutSlotCount) return Failure({path, "more than twelve slots in the sheets before it"});
+    if (const auto error = ImportSheet(options, layout, colours.colours, path, next, data)) return Failure(*error);
   }
   CommandOutcome outcome;
   if (options.output == "-") {
     outcome.out = std::move(data);
   } else if (const auto error = WriteWholeFile(options.output, data)) {
-    return Fail(*error);
+    return Failure(*error);
   }
   return outcome;
 }

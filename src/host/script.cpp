@@ -42,10 +42,10 @@ std::string_view WithoutComment(std::string_view s) {
 
 // Tokens quoted and joined for a message; a long list is cut.
 std::string QuotedList(const std::vector<std::string_view>& tokens) {
-  constexpr std::size_t kShown = 5;
+  constexpr std::size_t kTokensShown = 5;
   std::string out;
-  for (std::size_t i = 0; i < tokens.size() && i < kShown; ++i) out += (i == 0 ? "" : ", ") + Quoted(tokens[i]);
-  if (tokens.size() > kShown) out += " and " + std::to_string(tokens.size() - kShown) + " more";
+  for (std::size_t i = 0; i < tokens.size() && i < kTokensShown; ++i) out += (i == 0 ? "" : ", ") + Quoted(tokens[i]);
+  if (tokens.size() > kTokensShown) out += " and " + std::to_string(tokens.size() - kTokensShown) + " more";
   return out;
 }
 

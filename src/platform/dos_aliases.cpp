@@ -12,9 +12,6 @@ namespace {
 constexpr std::size_t kStemBaseBytes = 6;
 constexpr std::size_t kStemExtensionBytes = 3;
 constexpr std::size_t kBaseBytes = 8;
-constexpr unsigned char kKatakanaFirst = 0xA1;
-constexpr unsigned kKatakanaFirstCode = 0xFF61;
-constexpr unsigned kKatakanaLastCode = 0xFF9F;
 
 // The length of the UTF-8 sequence a lead byte starts (1 for a stray byte).
 std::size_t SequenceLength(unsigned char lead) {

@@ -62,6 +62,7 @@ inline constexpr int kTime = 0x16;
 inline constexpr int kDate = 0x18;
 inline constexpr int kSize = 0x1A;
 inline constexpr int kName = 0x1E;  // 13 bytes: "NAME.EXT", NULs after it
+inline constexpr int kNameBytes = 13;
 }  // namespace dta
 
 inline constexpr std::uint8_t kAttributeReadOnly = 0x01;

@@ -5,8 +5,6 @@ namespace pc98 {
 namespace {
 
 constexpr std::string_view kDosPunctuation = "!#$%&'()-@^_`{}~";
-constexpr unsigned char kKatakanaFirst = 0xA1;
-constexpr unsigned char kKatakanaLast = 0xDF;
 
 bool IsKatakana(unsigned char c) { return c >= kKatakanaFirst && c <= kKatakanaLast; }
 
@@ -45,7 +43,7 @@ std::optional<std::string> HostToDosBytes(std::string_view host_name) {
     const auto b2 = static_cast<unsigned char>(host_name[i + 2]);
     const unsigned code = ((b1 & 0x3Fu) << 6) | (b2 & 0x3Fu) | 0xF000u;
     if ((b1 & 0xC0) != 0x80 || (b2 & 0xC0) != 0x80 || code < 0xFF61 || code > 0xFF9F) return std::nullopt;
-    out.push_back(static_cast<char>(kKatakanaFirst + (code - 0xFF61)));
+    out.push_back(static_cast<char>(kKatakanaFirst + (code - kKatakanaFirstCode)));
     i += 2;
   }
   return out;
@@ -116,7 +114,7 @@ std::string HostNameFromFcb(const FcbName& fcb) {
       out.push_back(ch);
       continue;
     }
-    const unsigned code = 0xFF61u + (c - kKatakanaFirst);
+    const unsigned code = kKatakanaFirstCode + (c - kKatakanaFirst);
     out.push_back(static_cast<char>(0xE0 | (code >> 12)));
     out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
     out.push_back(static_cast<char>(0x80 | (code & 0x3F)));

@@ -18,6 +18,12 @@ namespace pc98 {
 
 using FcbName = std::array<char, 11>;
 
+// Half-width katakana: the Shift-JIS bytes 0xA1-0xDF, U+FF61-U+FF9F.
+inline constexpr unsigned char kKatakanaFirst = 0xA1;
+inline constexpr unsigned char kKatakanaLast = 0xDF;
+inline constexpr unsigned kKatakanaFirstCode = 0xFF61;
+inline constexpr unsigned kKatakanaLastCode = 0xFF9F;
+
 enum class Wildcards : bool { kRejected, kAllowed };
 
 // The part of a name handed to DOS: up to the first NUL or blank.

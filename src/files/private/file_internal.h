@@ -73,4 +73,7 @@ void CopyNameFiltered(Program& program, int start);
 // True when FileNameField positions 0..15 hold "*" or "?".
 bool FieldHasWildcard(const Program& program);
 
+// TargetFileName as the name handed to DOS (up to its first NUL or blank).
+std::string_view TargetName(const Program& program);
+
 }  // namespace velkor::files
