@@ -33,7 +33,7 @@ TEST(WindowPlugin, HeadlessRunsLoadNoSdl) {
                                  "--script", (folder / "run.vks").string()}}) {
     const auto result = RunCommand(argv);
     EXPECT_EQ(result.exit_code, 0) << argv.back() << result.err;
-    EXPECT_NE(result.err.find("libstdc++"), std::string::npos) << "the loader reports what it loads";
+    EXPECT_NE(result.err.find("libc.so"), std::string::npos) << "the loader reports what it loads";
     EXPECT_EQ(result.err.find("SDL2"), std::string::npos) << argv.back();
     EXPECT_EQ(result.err.find("velkor-window"), std::string::npos) << argv.back();
   }
