@@ -48,6 +48,7 @@ struct Step {
   const PendingFile* file;
   fs::path target;
   bool in_place = false;  // a device or pipe
+  bool fresh = false;     // nothing had the target's name
   std::optional<mode_t> keep_mode;
   std::string temporary;
   int fd = -1;
@@ -68,6 +69,8 @@ std::optional<FileError> Resolve(const PendingFile& file, Step& step) {
     if (S_ISDIR(info.st_mode)) return FileError{file.path, "is a folder, not a file", kExitBadInput};
     step.in_place = !S_ISREG(info.st_mode);
     step.keep_mode = info.st_mode & 07777;
+  } else {
+    step.fresh = errno == ENOENT;
   }
   return std::nullopt;
 }
@@ -129,10 +132,16 @@ void Discard(std::vector<Step>& steps) {
   }
 }
 
+// Flushes the folders in which a file replaced an older one, so that the
+// new one stays. A file under a new name needs no such flush: its data is on
+// disk before the rename, so after a crash the name holds the whole file or
+// is not there at all (nothing older is lost, and the same run makes it
+// again); the flush would only add a journal commit to every new output.
 void FlushFolders(const std::vector<Step>& steps) {
   std::set<std::string> folders;
   for (const Step& step : steps) {
-    if (!step.in_place) folders.insert(step.target.parent_path().empty() ? "." : step.target.parent_path().string());
+    if (step.in_place || step.fresh) continue;
+    folders.insert(step.target.parent_path().empty() ? "." : step.target.parent_path().string());
   }
   for (const std::string& folder : folders) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -1,0 +1,78 @@
+// The order in which `velkor export` puts an output on disk, read from
+// strace: the data is flushed before the file takes its name (so a crash
+// leaves the old file or the whole new one, never a part), and a file that
+// replaced an older one has its folder flushed after the rename (so the new
+// one stays).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "support/run_command.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using velkor_test::RunCommand;
+
+struct Calls {
+  bool data_flushed_before_rename = false;
+  bool renamed = false;
+  bool folder_flushed_after_rename = false;
+};
+
+// Follows the descriptors of the temporary file and of the folder through
+// the calls strace logged.
+Calls ReadCalls(const fs::path& log) {
+  const std::regex open_call(R"re(openat\(AT_FDCWD, "([^"]*)", ([A-Z_|]*).*\) = (\d+))re");
+  const std::regex fsync_call(R"re(fsync\((\d+)\))re");
+  std::ifstream in(log);
+  Calls calls;
+  std::string temporary_fd;
+  std::string folder_fd;
+  for (std::string line; std::getline(in, line);) {
+    std::smatch match;
+    if (std::regex_search(line, match, open_call)) {
+      if (match[1].str().ends_with(".tmp")) temporary_fd = match[3];
+      if (match[2].str().find("O_DIRECTORY") != std::string::npos) folder_fd = match[3];
+    } else if (std::regex_search(line, match, fsync_call)) {
+      if (match[1] == temporary_fd && !calls.renamed) calls.data_flushed_before_rename = true;
+      if (match[1] == folder_fd && calls.renamed) calls.folder_flushed_after_rename = true;
+    } else if (line.find("rename(") != std::string::npos && line.find(".tmp") != std::string::npos) {
+      calls.renamed = true;
+    }
+  }
+  return calls;
+}
+
+TEST(OutputFlush, DataReachesTheDiskBeforeTheNameAndAReplacedFileStays) {
+  if (RunCommand({"strace", "-qq", "-o", "/dev/null", "true"}).exit_code != 0) {
+    GTEST_SKIP() << "strace cannot trace here";
+  }
+  const fs::path folder = fs::temp_directory_path() / ("velkor-output-flush-" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  std::ofstream(folder / "PAT1.DAT", std::ios::binary) << std::string(12 * 4 * 128, '\x5a');
+  const fs::path log = folder / "calls.log";
+  for (const bool existing : {false, true}) {
+    SCOPED_TRACE(existing ? "over an existing file" : "a new file");
+    const auto result = RunCommand({"strace", "-qq", "-e", "trace=openat,fsync,rename", "-o", log.string(),
+                                    VELKOR_BINARY, "export", "PAT1.DAT", "-o", "pat1.png"},
+                                   "", folder.string());
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    ASSERT_TRUE(fs::exists(folder / "pat1.png"));
+    const Calls calls = ReadCalls(log);
+    EXPECT_TRUE(calls.renamed);
+    EXPECT_TRUE(calls.data_flushed_before_rename);
+    if (existing) {
+      EXPECT_TRUE(calls.folder_flushed_after_rename);
+    }
+  }
+  fs::remove_all(folder);
+}
+
+}  // namespace
