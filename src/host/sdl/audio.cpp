@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <span>
 
 #include "host/sdl/quiet_stderr.h"
@@ -47,24 +48,37 @@ bool BeeperAudio::Open(std::string* error) {
       return false;
     }
   }
+  // The device is found on the worker: closing it again waits for SDL's
+  // audio thread (tens of milliseconds), which the first screen need not.
+  worker_ = std::thread([this] {
+    if (FindFormat()) Run();
+  });
+  return true;
+}
+
+bool BeeperAudio::FindFormat() {
   SDL_AudioSpec have{};
   const SDL_AudioDeviceID device = OpenDevice(&have);
   if (device == 0) {
-    *error = SDL_GetError();
+    std::fprintf(stderr, "velkor: no audio device (%s); the beeper is mute\n", SDL_GetError());
+    const std::lock_guard lock(mutex_);
+    mute_ = true;
     return false;
   }
   SDL_CloseAudioDevice(device);
   format_ = have;
+  const std::lock_guard lock(mutex_);
   tone_ = std::make_unique<BeepTone>(have.freq);
-  worker_ = std::thread([this] { Run(); });
+  // A beep that came meanwhile sounds now.
+  if (beep_pending_) tone_->Start();
   return true;
 }
 
 void BeeperAudio::Beep() {
-  if (!tone_) return;
-  tone_->Start();
   {
     const std::lock_guard lock(mutex_);
+    if (mute_) return;
+    if (tone_) tone_->Start();
     beep_pending_ = true;
   }
   wake_.notify_one();

@@ -29,8 +29,10 @@ class BeeperAudio {
   BeeperAudio(const BeeperAudio&) = delete;
   BeeperAudio& operator=(const BeeperAudio&) = delete;
 
-  // Finds the default output device and its format (opening it once); false
-  // with a reason when there is none (the beeper then stays mute).
+  // Starts the sound system, false with a reason when there is none (the
+  // beeper then stays mute). The default output device and its format are
+  // found on the beeper's thread; without one, that says so on stderr and
+  // the beeper is mute.
   bool Open(std::string* error);
   // A BEL: starts the tone or makes it last 100 ms from now. Never blocks.
   void Beep();
@@ -40,12 +42,15 @@ class BeeperAudio {
  private:
   static void Callback(void* self, Uint8* stream, int length);
   SDL_AudioDeviceID OpenDevice(SDL_AudioSpec* have);
+  // Opens the device once for its format; false when there is none.
+  bool FindFormat();
   void Run();
   // Keeps the device open while the tone sounds and beeps keep coming.
   void PlayUntilSilent(std::unique_lock<std::mutex>& lock);
 
-  SDL_AudioSpec format_{};  // what the device plays, as found by Open
-  std::unique_ptr<BeepTone> tone_;
+  SDL_AudioSpec format_{};          // what the device plays, as found by FindFormat
+  std::unique_ptr<BeepTone> tone_;  // made by FindFormat
+  bool mute_ = false;               // no device was found
   std::thread worker_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;

@@ -16,6 +16,24 @@ bool TakesPicturePixels(const SDL_Surface* surface) {
 
 bool WholeScale(const PictureFit& fit) { return fit.width % kPictureWidth == 0; }
 
+// Blackens the window around the picture's place, above the lamp strip: the
+// picture itself is drawn over its place, which need not be cleared first.
+void FillMargins(SDL_Surface* surface, const PictureFit& fit) {
+  const int bottom = std::max(0, surface->h - kLampStripHeight);
+  const int fit_bottom = std::min(bottom, fit.y + fit.height);
+  const int fit_right = std::min(surface->w, fit.x + fit.width);
+  const SDL_Rect margins[] = {
+      {0, 0, surface->w, fit.y},
+      {0, fit_bottom, surface->w, bottom - fit_bottom},
+      {0, fit.y, fit.x, fit_bottom - fit.y},
+      {fit_right, fit.y, surface->w - fit_right, fit_bottom - fit.y},
+  };
+  const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+  for (const SDL_Rect& margin : margins) {
+    if (margin.w > 0 && margin.h > 0) SDL_FillRect(surface, &margin, black);
+  }
+}
+
 }  // namespace
 
 PictureFit Presenter::FitIn(int window_width, int window_height) const {
@@ -34,7 +52,7 @@ bool Presenter::Show(const Picture& picture, RowMask rows) {
   if (boxes.empty()) return true;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
   if (whole) {
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    FillMargins(surface, fit);
     DrawStrip(surface);
   }
   if (!smooth || !StretchSmooth(surface, picture, fit)) {

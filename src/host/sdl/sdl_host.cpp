@@ -36,7 +36,6 @@ SdlHost::SdlHost(SDL_Window* window, BeeperAudio* audio, const WindowLook& look)
       x_socket_(X11Socket(window)) {}
 
 void SdlHost::ShowFirst(pc98::Machine& machine) {
-  PresentIfChanged(machine);
   UpdateLamps(machine);
   // The program's first screen is shown as soon as it waits, like an
   // answer to a key, not at the next frame.

@@ -53,8 +53,9 @@ class SdlHost : public HostPort, public pc98::MachineObserver {
   void AttachProgram(const velkor::Program& program) { program_ = &program; }
   // Goes fullscreen as the fullscreen key does (--fullscreen).
   void StartFullscreen() { ToggleFullscreen(); }
-  // Draws the first picture at once, so the window is on screen before the
-  // program runs; the program's first screen follows at its first wait.
+  // The window's first picture is the program's first screen, shown as soon
+  // as the program first waits (a few hundred microseconds in): drawing the
+  // empty machine before it would be one more whole present in the way.
   void ShowFirst(pc98::Machine& machine);
 
   // HostPort

@@ -84,8 +84,8 @@ class SdlSession {
     return true;
   }
 
-  // The beeper, not yet open: Open comes after the first frame, which need
-  // not wait for the sound system.
+  // The beeper, not yet open: Open starts the sound system, and the beeper
+  // finds its device on a thread of its own while the first frame is drawn.
   void CreateAudio() { audio_ = std::make_unique<BeeperAudio>(); }
   // A missing audio device only mutes the beeper.
   void OpenAudio() {
