@@ -21,8 +21,18 @@ class Graphics {
  public:
   Graphics();
 
-  std::uint8_t* plane(int p) { return planes_[p].data(); }
+  // The planes are written through the pointer this gives, so each call
+  // counts as a change of them (planes_revision). The pointer is for the
+  // writes the caller makes at once: a program takes it again after each
+  // machine service it calls, as it would address video memory afresh.
+  std::uint8_t* plane(int p) {
+    ++planes_revision_;
+    return planes_[p].data();
+  }
   const std::uint8_t* plane(int p) const { return planes_[p].data(); }
+  // Bumped by every call of the writing plane(): while it stays the same,
+  // the planes have not changed, and a host need not compare them.
+  std::uint64_t planes_revision() const { return planes_revision_; }
 
   bool display_on() const { return display_on_; }
   void SetDisplayOn(bool on) { display_on_ = on; }
@@ -47,6 +57,7 @@ class Graphics {
   std::array<std::uint8_t, 8> digital_{};
   std::array<Analog, 16> analog_{};
   std::uint8_t analog_index_ = 0;
+  std::uint64_t planes_revision_ = 0;
   bool display_on_ = false;
   bool analog_mode_ = false;
 };

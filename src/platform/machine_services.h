@@ -52,6 +52,8 @@ class MachineServices {
 
   // --- Graphics memory: plane 0-3 (segments A800h, B000h, B800h, E000h),
   // kPlaneBytes each, laid out as graphics.h says, read and written directly ---
+  // A writing pointer is for the writes that follow at once: it is taken
+  // again after any other service (hosts redraw from these calls).
   virtual std::uint8_t* GraphicsPlane(int plane) = 0;
   virtual const std::uint8_t* GraphicsPlane(int plane) const = 0;
 

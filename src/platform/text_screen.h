@@ -40,7 +40,12 @@ class TextScreen {
 
   // Rows and columns are 0-based here.
   const TextCell& Cell(int row, int column) const { return cells_[row][column]; }
-  TextCell& Cell(int row, int column) { return cells_[row][column]; }
+  // A cell to write: counts as a change (revision), like the planes'
+  // writing access (graphics.h).
+  TextCell& Cell(int row, int column) {
+    Touch();
+    return cells_[row][column];
+  }
 
   int cursor_row() const { return cursor_row_; }
   int cursor_column() const { return cursor_column_; }
@@ -67,7 +72,8 @@ class TextScreen {
   void ScrollUp(int top, int bottom, int count);
   void ScrollDown(int top, int bottom, int count);
 
-  // Bumped on every change, so hosts can tell whether to redraw.
+  // Bumped on every change and every writing Cell(), so hosts can tell
+  // whether to redraw: while it stays the same, nothing here changed.
   std::uint64_t revision() const { return revision_; }
   void Touch() { ++revision_; }
 

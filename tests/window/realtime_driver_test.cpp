@@ -44,9 +44,15 @@ class FakePort : public host::HostPort {
     return ticks >= pc98::TicksFromMilliseconds(1) ? host::SleepResult::kQuiet : host::SleepResult::kUnwatched;
   }
   void Idle(pc98::Machine& /*machine*/) override { ++idles; }
+  // The picture changes every `blink_frames` frames by itself (the cursor).
+  Ticks QuietUntil(const pc98::Machine& machine) const override {
+    if (blink_frames == 0) return 0;
+    return pc98::FrameStart((machine.frame() / blink_frames + 1) * blink_frames);
+  }
 
   Ticks wall = 0;
   Ticks overshoot = 0;
+  std::uint64_t blink_frames = 0;  // none: the picture may change at every frame
   std::vector<TimedKey> keys;
   std::size_t next_key = 0;
   int pumps = 0;
@@ -169,6 +175,61 @@ TEST_F(RealTimeDriverTest, FramesHappenAsTheWallClockPassesThem) {
   EXPECT_EQ(frames, 10);
   EXPECT_EQ(machine.frame(), 10u);
   EXPECT_LE(port.sleeps, 20);
+}
+
+TEST_F(RealTimeDriverTest, KeyWaitInFramesThatRunNothingSleepsUntilThePictureChangesAndKeysKeepTheirTimes) {
+  // The main menu: no frame handler, no key held; the host's picture
+  // changes every 16 frames (the cursor blinks).
+  port.blink_frames = 16;
+  port.keys = {{pc98::FrameStart(20) + 77, pc98::scan::kReturn}};
+  struct Frames : pc98::MachineObserver {
+    void OnFrame(std::uint64_t /*frame*/) override { ++seen; }
+    int seen = 0;
+  } frames;
+  machine.SetObserver(&frames);
+  const pc98::KeyWord word = machine.WaitKeyWord();
+  EXPECT_EQ(word >> 8, pc98::scan::kReturn);
+  EXPECT_EQ(machine.now(), pc98::FrameStart(20) + 77)
+      << "the key comes at its own time, after the frames slept through";
+  EXPECT_EQ(frames.seen, 20) << "every frame still happens";
+  EXPECT_LE(port.sleeps, 3) << "to the blink and on to the key, not one sleep a frame";
+}
+
+TEST_F(RealTimeDriverTest, FramesThatRunSomethingAreSleptOneByOne) {
+  struct Case {
+    const char* what;
+    bool handler;
+    bool key_held;
+  };
+  const Case cases[] = {
+      {"a frame handler", true, false},
+      {"a held key repeating", false, true},
+  };
+  for (const Case& c : cases) {
+    FakePort p;
+    host::RealTimeDriver d{p};
+    pc98::Machine m{&d};
+    p.blink_frames = 50;
+    p.keys = {{pc98::FrameStart(10) + 5, pc98::scan::kSpace}};
+    Ticks latest = 0;  // the wall clock's lead over machine time at a handler
+    if (c.handler) {
+      m.Out(0x02, 0xFB);
+      m.SetVector(pc98::kVsyncVector, [&] {
+        latest = std::max(latest, p.wall - m.now());
+        m.Out(0x00, 0x20);
+        m.Out(0x64, 0);
+      });
+      m.Out(0x64, 0);
+    }
+    if (c.key_held) m.keyboard().Press(pc98::scan::kReturn, 0);
+    if (c.key_held) {
+      EXPECT_EQ(m.WaitKeyWord() >> 8, pc98::scan::kReturn);
+    }
+    EXPECT_EQ(m.WaitKeyWord() >> 8, pc98::scan::kSpace) << c.what;
+    EXPECT_EQ(m.now(), pc98::FrameStart(10) + 5) << c.what;
+    EXPECT_LT(latest, kTicksPerFrame) << c.what << ": each frame runs in its own time";
+    EXPECT_GE(p.sleeps, 9) << c.what;
+  }
 }
 
 }  // namespace

@@ -55,6 +55,66 @@ TEST(ScreenWatchTest, FrameCountMattersOnlyThroughTheBlinkPhases) {
   EXPECT_TRUE(watch.Changed(machine, 24)) << "blinking characters hide for the last 8 frames of 32";
 }
 
+TEST(ScreenWatchTest, ALookThatFoundNothingDoesNotHideTheNextWrite) {
+  pc98::Machine machine;
+  machine.text_screen().SetCursorVisible(false);
+  host::ScreenWatch watch;
+  watch.Take(machine, 0);
+  // Written, but with what was there: nothing to show.
+  machine.graphics().plane(pc98::kBlue)[0] = 0;
+  machine.text_screen().Cell(0, 0) = pc98::kBlankCell;
+  EXPECT_EQ(watch.ChangedRows(machine, 0), 0u);
+  EXPECT_EQ(watch.ChangedRows(machine, 1), 0u) << "and nothing since";
+  machine.graphics().plane(pc98::kBlue)[20 * 80] = 0x01;
+  EXPECT_EQ(watch.ChangedRows(machine, 2), 1u << 1);
+  watch.Take(machine, 2);
+  machine.text_screen().Cell(3, 0).code = 'Z';
+  EXPECT_EQ(watch.ChangedRows(machine, 3), 1u << 3);
+  watch.Take(machine, 3);
+  EXPECT_EQ(watch.ChangedRows(machine, 4), 0u);
+  machine.text_screen().Cell(6, 1).attribute = pc98::kDefaultAttribute | 0x02;
+  watch.Take(machine, 4);
+  EXPECT_EQ(watch.ChangedRows(machine, 24), 1u << 6) << "the blinking character just written hides";
+}
+
+TEST(ScreenWatchTest, NextPhaseChangeIsTheFirstFrameThatLooksDifferent) {
+  struct Case {
+    const char* what;
+    bool cursor;
+    bool blinking_character;
+  };
+  const Case cases[] = {
+      {"cursor", true, false},
+      {"blinking character", false, true},
+      {"both", true, true},
+      {"nothing blinks", false, false},
+  };
+  for (const Case& c : cases) {
+    pc98::Machine machine;
+    machine.text_screen().SetCursorVisible(c.cursor);
+    if (c.blinking_character) {
+      machine.text_screen().Cell(2, 2) = {'B', static_cast<std::uint8_t>(pc98::kDefaultAttribute | 0x02),
+                                          pc98::CellPart::kSingle};
+    }
+    const host::ScreenWatch watch;
+    for (const std::uint64_t from : {0u, 5u, 15u, 16u, 23u, 24u, 31u, 40u}) {
+      host::Picture first;
+      host::RenderScreen(machine, from, first);
+      const auto next = watch.NextPhaseChange(machine, from);
+      const std::uint64_t end = next.value_or(from + 64);
+      for (std::uint64_t frame = from + 1; frame < end; ++frame) {
+        host::Picture later;
+        host::RenderScreen(machine, frame, later);
+        ASSERT_TRUE(later == first) << c.what << ": frame " << frame << " looks like frame " << from;
+      }
+      if (!next) continue;
+      host::Picture changed;
+      host::RenderScreen(machine, *next, changed);
+      EXPECT_FALSE(changed == first) << c.what << ": frame " << *next << " from " << from;
+    }
+  }
+}
+
 // Each change, the frame it is looked at, and the text rows it must mark.
 struct RowCase {
   const char* what;

@@ -11,10 +11,13 @@ pc98::Ticks RealTimeDriver::Now(const pc98::Machine& machine) const {
 
 void RealTimeDriver::Wait(pc98::Machine& machine, pc98::Ticks until, pc98::WaitReason reason) {
   SleepResult slept = SleepResult::kUnwatched;
+  // The last sleep went past `until`, through frames that run nothing.
+  bool overslept = false;
   for (;;) {
     const pc98::Ticks wall = port_.WallTicks();
     const pc98::Ticks ahead = reason == pc98::WaitReason::kPoll ? kPollSlackTicks : 0;
-    const pc98::Ticks target = std::min(until, wall + ahead);
+    pc98::Ticks target = std::min(until, wall + ahead);
+    if (overslept) target = std::max(target, wall);
     if (target > machine.now()) machine.AdvanceTo(target);
     // Input is taken in when a sleep woke for it, and otherwise once a
     // millisecond has passed unwatched (polls that come back to back).
@@ -28,8 +31,16 @@ void RealTimeDriver::Wait(pc98::Machine& machine, pc98::Ticks until, pc98::WaitR
     // as a wait for a key: the answer to a key is shown now, not at the
     // next frame. Polls of the key state, a line apart, are not.
     if (reason != pc98::WaitReason::kPoll || until - machine.now() > kPresentBeforeSleepTicks) port_.Idle(machine);
-    slept = port_.Sleep(until - std::min(until, wall));
+    const pc98::Ticks wake = WakeTime(machine, until, reason, wall);
+    overslept = wake > until;
+    slept = port_.Sleep(wake - std::min(wake, wall));
   }
+}
+
+pc98::Ticks RealTimeDriver::WakeTime(const pc98::Machine& machine, pc98::Ticks until, pc98::WaitReason reason,
+                                     pc98::Ticks wall) const {
+  if (reason != pc98::WaitReason::kKey || !machine.FramesRunNothing()) return until;
+  return std::max(until, std::min(port_.QuietUntil(machine), wall + kMaxQuietSleepTicks));
 }
 
 }  // namespace host

@@ -8,6 +8,11 @@
 // behind the wall clock by more than a frame: then the clock catches up. So a
 // poll of the retrace bit meets its edge exactly, as in machine time, however
 // late the host's sleep returned.
+//
+// A key wait in frames that run no program code (the main menu: no frame
+// handler, no key held) sleeps until the host's picture would change, not
+// frame by frame; on waking, the machine passes the frames slept through in
+// one step, before any key is taken in, so keys keep their times.
 #pragma once
 
 #include "platform/machine.h"
@@ -34,6 +39,10 @@ class HostPort {
   virtual SleepResult Sleep(pc98::Ticks ticks) = 0;
   // The program waits with nothing to do: a good moment to show a change.
   virtual void Idle(pc98::Machine& machine) = 0;
+  // The time up to which the host shows the same picture as long as the
+  // machine runs no program code (its next cursor blink, say); a key wait
+  // in frames that run nothing sleeps until then. 0: no such promise.
+  virtual pc98::Ticks QuietUntil(const pc98::Machine& /*machine*/) const { return 0; }
 };
 
 class RealTimeDriver : public pc98::Driver {
@@ -49,6 +58,8 @@ class RealTimeDriver : public pc98::Driver {
   static constexpr pc98::Ticks kPresentBeforeSleepTicks = pc98::TicksFromMilliseconds(1);
   // Host input that no sleep watched for is looked at this often.
   static constexpr pc98::Ticks kPumpIntervalTicks = pc98::TicksFromMilliseconds(1);
+  // The longest sleep through frames that run nothing.
+  static constexpr pc98::Ticks kMaxQuietSleepTicks = pc98::TicksFromMilliseconds(500);
 
   explicit RealTimeDriver(HostPort& port) : port_(port) {}
 
@@ -56,6 +67,11 @@ class RealTimeDriver : public pc98::Driver {
   void Wait(pc98::Machine& machine, pc98::Ticks until, pc98::WaitReason reason) override;
 
  private:
+  // When a sleep in this wait should end: at `until`, or later for a key
+  // wait in frames that run nothing.
+  pc98::Ticks WakeTime(const pc98::Machine& machine, pc98::Ticks until, pc98::WaitReason reason,
+                       pc98::Ticks wall) const;
+
   HostPort& port_;
   // Up to this wall time, host input is known to have been taken in.
   pc98::Ticks watched_until_ = 0;

@@ -21,20 +21,24 @@ bool SameAnalog(const pc98::Graphics::Analog& a, const pc98::Graphics::Analog& b
 
 }  // namespace
 
-ScreenWatch::Phases ScreenWatch::PhasesAt(const pc98::TextScreen& screen, std::uint64_t frame) {
+ScreenWatch::Phases ScreenWatch::PhasesAt(const pc98::TextScreen& screen, std::uint64_t frame) const {
   Phases phases;
   phases.cursor_on = screen.cursor_visible() && (frame / kCursorPhaseFrames) % 2 == 0;
-  if (frame % kBlinkCycleFrames >= kBlinkShownFrames) {
-    for (int row = 0; row < pc98::TextScreen::kRows && !phases.blink_hidden; ++row) {
-      for (int column = 0; column < pc98::TextScreen::kColumns; ++column) {
-        if ((screen.Cell(row, column).attribute & kBlinkAttribute) != 0) {
-          phases.blink_hidden = true;
-          break;
-        }
-      }
-    }
-  }
+  phases.blink_hidden = frame % kBlinkCycleFrames >= kBlinkShownFrames && BlinkRowsNow(screen) != 0;
   return phases;
+}
+
+std::optional<std::uint64_t> ScreenWatch::NextPhaseChange(const pc98::Machine& machine, std::uint64_t frame) const {
+  const pc98::TextScreen& screen = machine.text_screen();
+  std::optional<std::uint64_t> next;
+  if (screen.cursor_visible()) next = (frame / kCursorPhaseFrames + 1) * kCursorPhaseFrames;
+  if (BlinkRowsNow(screen) != 0) {
+    const std::uint64_t cycle = frame / kBlinkCycleFrames * kBlinkCycleFrames;
+    const std::uint64_t blink =
+        frame % kBlinkCycleFrames < kBlinkShownFrames ? cycle + kBlinkShownFrames : cycle + kBlinkCycleFrames;
+    next = std::min(next.value_or(blink), blink);
+  }
+  return next;
 }
 
 // Everything that is not row by row: a change there redraws every row.
@@ -55,6 +59,7 @@ bool ScreenWatch::SameScreenWide(const pc98::Machine& machine) const {
 }
 
 RowMask ScreenWatch::CellRows(const pc98::TextScreen& screen) const {
+  if (screen.revision() == cells_seen_) return 0;
   // Cells are four bytes without padding, and a screen's rows follow each
   // other: a row compares as one block of memory.
   static_assert(std::has_unique_object_representations_v<pc98::TextCell>);
@@ -63,10 +68,12 @@ RowMask ScreenWatch::CellRows(const pc98::TextScreen& screen) const {
   for (int row = 0; row < pc98::TextScreen::kRows; ++row) {
     if (std::memcmp(&screen.Cell(row, 0), cells_[row].data(), kRowBytes) != 0) rows |= RowMask{1} << row;
   }
+  if (rows == 0) cells_seen_ = screen.revision();
   return rows;
 }
 
 RowMask ScreenWatch::PlaneRows(const pc98::Graphics& graphics) const {
+  if (graphics.planes_revision() == planes_seen_) return 0;
   constexpr int kBandBytes = kTextRowHeight * kPictureWidth / 8;
   RowMask rows = 0;
   for (int row = 0; row < kTextRows; ++row) {
@@ -78,20 +85,23 @@ RowMask ScreenWatch::PlaneRows(const pc98::Graphics& graphics) const {
       }
     }
   }
+  if (rows == 0) planes_seen_ = graphics.planes_revision();
   return rows;
 }
 
-// The rows holding a blinking character, now or at the last Take().
-RowMask ScreenWatch::BlinkRows(const pc98::TextScreen& screen) const {
+RowMask ScreenWatch::BlinkRowsNow(const pc98::TextScreen& screen) const {
+  if (blink_rows_revision_ == screen.revision()) return blink_rows_;
   RowMask rows = 0;
   for (int row = 0; row < pc98::TextScreen::kRows; ++row) {
     for (int column = 0; column < pc98::TextScreen::kColumns; ++column) {
-      if (((screen.Cell(row, column).attribute | cells_[row][column].attribute) & kBlinkAttribute) != 0) {
+      if ((screen.Cell(row, column).attribute & kBlinkAttribute) != 0) {
         rows |= RowMask{1} << row;
         break;
       }
     }
   }
+  blink_rows_revision_ = screen.revision();
+  blink_rows_ = rows;
   return rows;
 }
 
@@ -100,7 +110,8 @@ RowMask ScreenWatch::ChangedRows(const pc98::Machine& machine, std::uint64_t fra
   const pc98::TextScreen& screen = machine.text_screen();
   const Phases phases = PhasesAt(screen, frame);
   RowMask rows = PlaneRows(machine.graphics()) | CellRows(screen);
-  if (phases.blink_hidden != phases_.blink_hidden) rows |= BlinkRows(screen);
+  // The rows holding a blinking character, now or at the last Take().
+  if (phases.blink_hidden != phases_.blink_hidden) rows |= BlinkRowsNow(screen) | taken_blink_rows_;
   if (phases.cursor_on != phases_.cursor_on || screen.cursor_row() != cursor_row_ ||
       screen.cursor_column() != cursor_column_ || screen.cursor_visible() != cursor_visible_) {
     // The block leaves one row and comes to another.
@@ -114,12 +125,21 @@ RowMask ScreenWatch::ChangedRows(const pc98::Machine& machine, std::uint64_t fra
 void ScreenWatch::Take(const pc98::Machine& machine, std::uint64_t frame) {
   const pc98::TextScreen& screen = machine.text_screen();
   const pc98::Graphics& graphics = machine.graphics();
+  // What still matches the snapshot need not be copied again.
+  if (!taken_ || graphics.planes_revision() != planes_seen_) {
+    for (int p = 0; p < pc98::kPlaneCount; ++p) std::memcpy(planes_[p].data(), graphics.plane(p), pc98::kPlaneBytes);
+  }
+  if (!taken_ || screen.revision() != cells_seen_) {
+    for (int row = 0; row < pc98::TextScreen::kRows; ++row) {
+      for (int column = 0; column < pc98::TextScreen::kColumns; ++column)
+        cells_[row][column] = screen.Cell(row, column);
+    }
+  }
+  planes_seen_ = graphics.planes_revision();
+  cells_seen_ = screen.revision();
   taken_ = true;
   phases_ = PhasesAt(screen, frame);
-  for (int p = 0; p < pc98::kPlaneCount; ++p) std::memcpy(planes_[p].data(), graphics.plane(p), pc98::kPlaneBytes);
-  for (int row = 0; row < pc98::TextScreen::kRows; ++row) {
-    for (int column = 0; column < pc98::TextScreen::kColumns; ++column) cells_[row][column] = screen.Cell(row, column);
-  }
+  taken_blink_rows_ = BlinkRowsNow(screen);
   cursor_row_ = screen.cursor_row();
   cursor_column_ = screen.cursor_column();
   cursor_visible_ = screen.cursor_visible();

@@ -18,8 +18,9 @@ namespace host {
 using RowMask = std::uint32_t;
 inline constexpr RowMask kAllRows = (RowMask{1} << kTextRows) - 1;
 
-// The planes, the palette and the text cells are compared byte for byte:
-// the program writes them directly.
+// The planes and the text cells are compared byte for byte (the program
+// writes them directly), but only after their revision moved: an idle frame
+// costs no comparison. The palette and the switches are compared each time.
 class ScreenWatch {
  public:
   // True when the picture at `frame` may differ from the one at the last
@@ -30,6 +31,10 @@ class ScreenWatch {
   // the display or the function row changed.
   RowMask ChangedRows(const pc98::Machine& machine, std::uint64_t frame) const;
   void Take(const pc98::Machine& machine, std::uint64_t frame);
+  // The first frame after `frame` whose picture may differ by the frame
+  // number alone (the cursor or blinking characters change phase), when
+  // nothing else changes; none when nothing on the screen blinks.
+  std::optional<std::uint64_t> NextPhaseChange(const pc98::Machine& machine, std::uint64_t frame) const;
 
  private:
   struct Phases {
@@ -37,14 +42,23 @@ class ScreenWatch {
     bool blink_hidden = false;
     bool operator==(const Phases&) const = default;
   };
-  static Phases PhasesAt(const pc98::TextScreen& screen, std::uint64_t frame);
+  Phases PhasesAt(const pc98::TextScreen& screen, std::uint64_t frame) const;
   bool SameScreenWide(const pc98::Machine& machine) const;
   RowMask CellRows(const pc98::TextScreen& screen) const;
   RowMask PlaneRows(const pc98::Graphics& graphics) const;
-  RowMask BlinkRows(const pc98::TextScreen& screen) const;
+  // The rows holding a blinking character now.
+  RowMask BlinkRowsNow(const pc98::TextScreen& screen) const;
 
   bool taken_ = false;
   Phases phases_;
+  // The revisions of the planes and of the text screen at which they last
+  // matched the snapshot; kept up to date by the comparisons themselves.
+  mutable std::uint64_t planes_seen_ = 0;
+  mutable std::uint64_t cells_seen_ = 0;
+  // BlinkRowsNow() as of a text screen revision, and at the last Take().
+  mutable std::optional<std::uint64_t> blink_rows_revision_;
+  mutable RowMask blink_rows_ = 0;
+  RowMask taken_blink_rows_ = 0;
   std::array<std::array<std::uint8_t, pc98::kPlaneBytes>, pc98::kPlaneCount> planes_{};
   std::array<std::array<pc98::TextCell, pc98::TextScreen::kColumns>, pc98::TextScreen::kRows> cells_{};
   int cursor_row_ = 0;

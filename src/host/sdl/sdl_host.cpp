@@ -183,6 +183,17 @@ void SdlHost::Idle(pc98::Machine& machine) {
   if (input_since_check_) Present(machine);
 }
 
+pc98::Ticks SdlHost::QuietUntil(const pc98::Machine& machine) const {
+  // A change not shown yet is shown at the next frame.
+  if (input_since_check_ || watch_.Changed(machine, machine.frame())) return 0;
+  pc98::Ticks until = ~pc98::Ticks{0};
+  if (const auto frame = watch_.NextPhaseChange(machine, machine.frame())) until = pc98::FrameStart(*frame);
+  for (const auto& due : {title_reset_at_, flash_until_}) {
+    if (due) until = std::min(until, *due);
+  }
+  return until;
+}
+
 void SdlHost::OnBeep(std::uint64_t /*frame*/) {
   if (audio_ != nullptr) {
     audio_->Beep();

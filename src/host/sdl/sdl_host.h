@@ -62,6 +62,7 @@ class SdlHost : public HostPort, public pc98::MachineObserver {
   bool PumpInput(pc98::Machine& machine) override;
   SleepResult Sleep(pc98::Ticks ticks) override;
   void Idle(pc98::Machine& machine) override;
+  pc98::Ticks QuietUntil(const pc98::Machine& machine) const override;
 
   // MachineObserver
   void OnBeep(std::uint64_t frame) override;
