@@ -7,5 +7,9 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
+if grep -qs '^VELKOR_PCH:BOOL=ON' build/CMakeCache.txt; then
+  echo "lint.sh: build/ is ./run.sh's quick build, whose precompiled headers clang-tidy cannot read; run scripts/build.sh (or ./test.sh) first" >&2
+  exit 2
+fi
 find src -name '*.cpp' -print0 | xargs -0 -P "$(nproc)" -n 4 clang-tidy -p build --quiet --extra-arg=-Wno-sign-conversion --extra-arg=-Wno-unknown-warning-option
 echo "clang-tidy (naming, bug-prone patterns, complexity): clean"
