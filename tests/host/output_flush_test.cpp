@@ -53,6 +53,9 @@ TEST(OutputFlush, DataReachesTheDiskBeforeTheNameAndAReplacedFileStays) {
   if (RunCommand({"strace", "-qq", "-o", "/dev/null", "true"}).exit_code != 0) {
     GTEST_SKIP() << "strace cannot trace here";
   }
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer build's leak check cannot run under strace; the plain build runs it";
+#endif
   const fs::path folder = fs::temp_directory_path() / ("velkor-output-flush-" + std::to_string(getpid()));
   fs::remove_all(folder);
   fs::create_directories(folder);
