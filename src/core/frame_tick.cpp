@@ -51,6 +51,13 @@ void FrameTick(Program& program) {
   machine.EnableInterrupts();
 }
 
+std::optional<int> TicksUntilScreenChange(const Program& program) {
+  const FrameTickState& tick = program.tick;
+  if (tick.BlinkEnabled == 0) return std::nullopt;
+  // Each tick counts down first and blinks at zero; from zero it wraps.
+  return tick.BlinkCountdown == 0 ? 256 : tick.BlinkCountdown;
+}
+
 void CursorToggle(Program& program) {
   const EditorState& state = program.editor;
   pc98::MachineServices& machine = program.machine;

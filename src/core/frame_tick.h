@@ -2,11 +2,18 @@
 // cursor blink and the key-repeat pacing.
 #pragma once
 
+#include <optional>
+
 #include "core/program.h"
 
 namespace velkor {
 
 void FrameTick(Program& program);
+// How many frame ticks from now until one changes the screen (the cursor
+// blink): 1 when the next one does; none while the blink is stopped. The
+// ticks before it set only the program's own counters, which nothing reads
+// while the program waits for a key: a window may let them pass unseen.
+std::optional<int> TicksUntilScreenChange(const Program& program);
 // Puts FrameTick on the vertical-sync interrupt, unmasked and armed, and
 // keeps the vector and the interrupt mask it found (program.entry);
 // RemoveFrameTick puts them back. The editor's entry and exit call them.

@@ -44,9 +44,9 @@ void Machine::AdvanceTo(Ticks t) {
   }
 }
 
-bool Machine::FramesRunNothing() const {
+bool Machine::FrameHandlerRuns() const {
   const bool deliverable = interrupt_flag_ && !in_interrupt_ && !vsync_in_service_ && (pic_mask_ & 0x04) == 0;
-  return !((vsync_armed_ || vsync_requested_) && deliverable) && !keyboard_.NextRepeat();
+  return (vsync_armed_ || vsync_requested_) && deliverable;
 }
 
 void Machine::FrameBoundary() {

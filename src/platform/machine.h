@@ -88,11 +88,10 @@ class Machine final : public MachineServices {
   // repeat on the way. Only drivers call it.
   void AdvanceTo(Ticks t);
   Ticks NextFrameStart() const { return FrameStart(frame() + 1); }
-  // True while frame boundaries run no program code: the vertical-sync
-  // handler cannot be delivered (neither armed nor requested, or masked)
-  // and no key repeats. While the program waits for a key, such frames
-  // change nothing but the time, and a host may let them pass in one step.
-  bool FramesRunNothing() const;
+  // True while frame boundaries run the vertical-sync handler: it is armed
+  // or requested, unmasked, not in service and interrupts are enabled.
+  // Otherwise they change nothing but the time (and key repeats).
+  bool FrameHandlerRuns() const;
 
   // --- CPU and interrupts, as hosts and tests see them ---
   bool interrupts_enabled() const { return interrupt_flag_; }

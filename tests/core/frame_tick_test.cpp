@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "editor_fixture.h"
 
 namespace {
@@ -90,6 +92,29 @@ TEST_F(FrameTickTest, ImageShowsOnTheFirstFrameAfterBlinkStartThenEveryTenFrames
     EXPECT_EQ(program.tick.CursorShown, ImageShown() ? 1 : 0);
   }
   EXPECT_EQ(seen, "##########..........##########..........");
+}
+
+TEST_F(FrameTickTest, TicksUntilScreenChangeCountsTheTicksThatChangeNothing) {
+  InstallFrameTick();
+  velkor::BlinkStart(program);
+  const auto planes = [&] { return std::string(reinterpret_cast<const char*>(Plane(0)), 3 * 32000); };
+  for (int start = 0; start < 25; ++start) {
+    const auto ticks = velkor::TicksUntilScreenChange(program);
+    ASSERT_TRUE(ticks.has_value()) << "frame " << start;
+    const std::string before = planes();
+    for (int tick = 1; tick < *ticks; ++tick) {
+      RunFrames(1);
+      ASSERT_EQ(planes(), before) << "tick " << tick << " of " << *ticks << " from frame " << start;
+    }
+    RunFrames(1);
+    EXPECT_NE(planes(), before) << "tick " << *ticks << " from frame " << start;
+    RunFrames(start % 4);  // start the next count elsewhere in the period
+  }
+  velkor::BlinkStop(program);
+  EXPECT_FALSE(velkor::TicksUntilScreenChange(program).has_value());
+  const std::string stopped = planes();
+  RunFrames(30);
+  EXPECT_EQ(planes(), stopped);
 }
 
 TEST_F(FrameTickTest, BlinkStopTakesTheImageOffAndKeepsItOff) {

@@ -78,19 +78,11 @@ TEST_F(MachineTest, NoHandlerWithoutEachCondition) {
     if (c.arm) m.Out(0x64, 0);
     m.AdvanceTo(pc98::FrameStart(8));
     EXPECT_EQ(count, c.expected_calls) << c.name;
-    // Whether the frames to come run nothing is what they then do.
-    const bool said_nothing = m.FramesRunNothing();
+    // Whether the frames to come run the handler is what they then do.
+    const bool runs = m.FrameHandlerRuns();
     m.AdvanceTo(pc98::FrameStart(16));
-    EXPECT_EQ(said_nothing, count == c.expected_calls) << c.name;
+    EXPECT_EQ(runs, count != c.expected_calls) << c.name;
   }
-}
-
-TEST_F(MachineTest, FramesRunSomethingWhileAKeyRepeats) {
-  EXPECT_TRUE(machine.FramesRunNothing());
-  machine.keyboard().Press(0x1D, machine.now());
-  EXPECT_FALSE(machine.FramesRunNothing()) << "the held key repeats";
-  machine.keyboard().Release(0x1D, machine.now());
-  EXPECT_TRUE(machine.FramesRunNothing());
 }
 
 TEST_F(MachineTest, RequestWhileDisabledWaitsForEnable) {

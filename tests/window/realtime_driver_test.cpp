@@ -45,8 +45,9 @@ class FakePort : public host::HostPort {
   }
   void Idle(pc98::Machine& /*machine*/) override { ++idles; }
   // The picture changes every `blink_frames` frames by itself (the cursor).
+  // It cannot tell what a frame handler draws.
   Ticks QuietUntil(const pc98::Machine& machine) const override {
-    if (blink_frames == 0) return 0;
+    if (blink_frames == 0 || machine.FrameHandlerRuns()) return 0;
     return pc98::FrameStart((machine.frame() / blink_frames + 1) * blink_frames);
   }
 
@@ -202,7 +203,7 @@ TEST_F(RealTimeDriverTest, FramesThatRunSomethingAreSleptOneByOne) {
     bool key_held;
   };
   const Case cases[] = {
-      {"a frame handler", true, false},
+      {"a frame handler the host cannot see through", true, false},
       {"a held key repeating", false, true},
   };
   for (const Case& c : cases) {

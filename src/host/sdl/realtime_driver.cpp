@@ -39,7 +39,8 @@ void RealTimeDriver::Wait(pc98::Machine& machine, pc98::Ticks until, pc98::WaitR
 
 pc98::Ticks RealTimeDriver::WakeTime(const pc98::Machine& machine, pc98::Ticks until, pc98::WaitReason reason,
                                      pc98::Ticks wall) const {
-  if (reason != pc98::WaitReason::kKey || !machine.FramesRunNothing()) return until;
+  // A held key repeats at its own times.
+  if (reason != pc98::WaitReason::kKey || machine.keyboard().NextRepeat()) return until;
   return std::max(until, std::min(port_.QuietUntil(machine), wall + kMaxQuietSleepTicks));
 }
 

@@ -9,10 +9,10 @@
 // poll of the retrace bit meets its edge exactly, as in machine time, however
 // late the host's sleep returned.
 //
-// A key wait in frames that run no program code (the main menu: no frame
-// handler, no key held) sleeps until the host's picture would change, not
-// frame by frame; on waking, the machine passes the frames slept through in
-// one step, before any key is taken in, so keys keep their times.
+// A key wait with no key held sleeps until the host's picture would change
+// (the next blink of a cursor), not frame by frame; on waking, the machine
+// passes the frames slept through in one step, their frame handlers
+// included, before any key is taken in, so keys keep their times.
 #pragma once
 
 #include "platform/machine.h"
@@ -39,9 +39,10 @@ class HostPort {
   virtual SleepResult Sleep(pc98::Ticks ticks) = 0;
   // The program waits with nothing to do: a good moment to show a change.
   virtual void Idle(pc98::Machine& machine) = 0;
-  // The time up to which the host shows the same picture as long as the
-  // machine runs no program code (its next cursor blink, say); a key wait
-  // in frames that run nothing sleeps until then. 0: no such promise.
+  // The time up to which the frames to come leave the host's picture as it
+  // is while the program waits for a key (until the next cursor blink, say,
+  // its own or the frame handler's); a key wait sleeps until then, and the
+  // frames slept through pass in one step. 0: no such promise.
   virtual pc98::Ticks QuietUntil(const pc98::Machine& /*machine*/) const { return 0; }
 };
 

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <thread>
 
+#include "core/frame_tick.h"
 #include "host/rescue_copy.h"
 #include "host/sdl/close_guard.h"
 #include "host/sdl/key_map.h"
@@ -187,6 +188,15 @@ pc98::Ticks SdlHost::QuietUntil(const pc98::Machine& machine) const {
   if (input_since_check_ || watch_.Changed(machine, machine.frame())) return 0;
   pc98::Ticks until = ~pc98::Ticks{0};
   if (const auto frame = watch_.NextPhaseChange(machine, machine.frame())) until = pc98::FrameStart(*frame);
+  if (machine.FrameHandlerRuns()) {
+    // The vertical sync is unmasked only while the editor's frame tick is
+    // on it (as ScreenInUse reads it too); what else a handler draws, and
+    // when, is unknown.
+    if (program_ == nullptr) return 0;
+    if (const auto ticks = velkor::TicksUntilScreenChange(*program_)) {
+      until = std::min(until, pc98::FrameStart(machine.frame() + static_cast<std::uint64_t>(*ticks)));
+    }
+  }
   for (const auto& due : {title_reset_at_, flash_until_}) {
     if (due) until = std::min(until, *due);
   }
