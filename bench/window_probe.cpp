@@ -310,7 +310,18 @@ int Close(Display* x, const Session& session) {
   XSendEvent(x, session.window, False, NoEventMask, &close);
   XFlush(x);
   int status = 0;
-  waitpid(session.pid, &status, 0);
+  // With changed work the close asks in a box, which nobody answers here:
+  // after a few seconds the run is ended (-1), and the box goes with the
+  // X server.
+  const Clock::time_point sent = Clock::now();
+  while (waitpid(session.pid, &status, WNOHANG) == 0) {
+    if (MillisecondsSince(sent) > 3000) {
+      kill(session.pid, SIGKILL);
+      waitpid(session.pid, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -410,7 +421,8 @@ void ProbeVelkor(Display* x, const std::string& velkor, double seconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   std::printf("velkor: resident memory now%s, peak%s\n", StatusLine(s.pid, "VmRSS").c_str(),
               StatusLine(s.pid, "VmHWM").c_str());
-  std::printf("velkor: closing the window ended it with exit code %d\n", Close(x, s));
+  std::printf("velkor: closing the window ended it with exit code %d (-1: a box asked about the changed work)\n",
+              Close(x, s));
   std::filesystem::remove_all(folder);
 }
 
