@@ -45,7 +45,7 @@ void Machine::AdvanceTo(Ticks t) {
 }
 
 bool Machine::FrameHandlerRuns() const {
-  const bool deliverable = interrupt_flag_ && !in_interrupt_ && !vsync_in_service_ && (pic_mask_ & 0x04) == 0;
+  const bool deliverable = interrupt_flag_ && !in_interrupt_ && !vsync_in_service_ && (pic_mask_ & kVsyncIrqBit) == 0;
   return (vsync_armed_ || vsync_requested_) && deliverable;
 }
 
