@@ -135,6 +135,19 @@ TEST_F(CloseEndToEnd, QuitSignalWritesARescueCopyThatLoadsBack) {
   EXPECT_TRUE(ReadBytes(drive_->path() / "RESCUE02.DAT") == rescued) << "the rescue copy did not load back";
 }
 
+// A quit signal while the question box is up (a shutdown, say) does not
+// wait for an answer that will never come: the work is kept all the same.
+TEST_F(CloseEndToEnd, QuitSignalWhileTheBoxAsksWritesARescueCopy) {
+  const unsigned long window = OpenWindow("velkor-close-signal-asking");
+  ASSERT_NE(window, 0u);
+  Paint();
+  ASSERT_NE(CloseAndFindBox(window), 0u) << "no question box";
+  kill(velkor_->pid(), SIGTERM);
+  EXPECT_EQ(velkor_->Wait(kPatience), std::optional<int>(128 + SIGTERM));
+  EXPECT_EQ(drive_->Names(), (std::vector<std::string>{"RESCUE01.DAT", "rescue01.png"}));
+  EXPECT_TRUE(ReadBytes(drive_->path() / "RESCUE01.DAT") == ExpectedPatternFile());
+}
+
 TEST_F(CloseEndToEnd, QuitSignalWithNothingChangedWritesNothing) {
   ASSERT_NE(OpenWindow("velkor-close-signal-unchanged"), 0u);
   kill(velkor_->pid(), SIGHUP);

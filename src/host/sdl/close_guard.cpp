@@ -2,9 +2,15 @@
 
 #include <SDL_messagebox.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace host {
 namespace {
@@ -37,6 +43,43 @@ int AskOnClose(SDL_Window* window) {
   return chosen;
 }
 
+// The question box runs an event loop of its own, where the pump never
+// looks at the signal flag. While the box is up a watcher does: a quit
+// signal then keeps the work as it would outside the box and ends the
+// process. The program is stopped inside the box meanwhile, so the watcher
+// reads the work undisturbed.
+class SignalWatch {
+ public:
+  explicit SignalWatch(const std::function<int(int)>& on_signal)
+      : on_signal_(on_signal), thread_([this] { Watch(); }) {}
+  SignalWatch(const SignalWatch&) = delete;
+  SignalWatch& operator=(const SignalWatch&) = delete;
+  ~SignalWatch() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+
+ private:
+  void Watch() {
+    constexpr auto kLook = std::chrono::milliseconds(20);
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!done_) {
+      if (const int signal = pending_signal) std::_Exit(on_signal_(signal));
+      wake_.wait_for(lock, kLook);
+    }
+  }
+
+  std::function<int(int)> on_signal_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool done_ = false;
+  std::thread thread_;
+};
+
 }  // namespace
 
 void CatchQuitSignals() {
@@ -54,7 +97,12 @@ CloseGuard::CloseGuard(SDL_Window* window, const pc98::Machine& machine, const v
 CloseAnswer CloseGuard::OnClose() {
   watch_.Follow();
   if (!watch_.Changed()) return CloseAnswer::kQuit;
-  switch (AskOnClose(window_)) {
+  int answer = 0;
+  {
+    const SignalWatch signals([this](int signal) { return OnSignal(signal); });
+    answer = AskOnClose(window_);
+  }
+  switch (answer) {
     case kRescueAndQuit:
       if (Rescue()) return CloseAnswer::kQuit;
       SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "VELKOR",

@@ -1,8 +1,9 @@
 // Closing the window never throws work away unasked. When the work changed
 // since the program last saved or loaded, the window's close asks in a
 // message box (a rescue copy and quit, quit without saving, or cancel); a
-// quit signal (SIGTERM, SIGINT, SIGHUP), or a close where no box can be
-// shown, writes the rescue copy at once and says where on standard error.
+// quit signal (SIGTERM, SIGINT, SIGHUP), also while that box asks, or a
+// close where no box can be shown, writes the rescue copy at once and says
+// where on standard error.
 // With nothing changed every close ends the run at once.
 #pragma once
 
