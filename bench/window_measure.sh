@@ -6,7 +6,10 @@
 # each kind of present hands to the display (bench/upload_bench.cpp).
 #
 #   bench/window_measure.sh [BUILD_DIR] [SECONDS]
+#   bench/window_measure.sh BUILD_DIR --start-up ROUNDS
 #
+# The second form compares only the time to the first frame, in ROUNDS rounds
+# of velkor and the bare window in turn.
 # Needs Xvfb, and a build with the benchmarks (the default).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,6 +20,9 @@ if ! command -v Xvfb >/dev/null; then
   exit 1
 fi
 cmake --build "$build" --target velkor window_probe bare_window upload_bench >/dev/null
+if [[ $seconds == --start-up ]]; then
+  exec "$build/bench/window_probe" "$build/velkor" --start-up "${3:-25}" "$build/bench/bare_window"
+fi
 "$build/bench/window_probe" "$build/velkor" "$seconds" "$build/bench/bare_window"
 
 exec "$build/bench/upload_bench"

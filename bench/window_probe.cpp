@@ -6,7 +6,9 @@
 // for the bare SDL2 window (bare_window.cpp) in the same run.
 //
 //   window_probe PATH/TO/velkor [SECONDS [PATH/TO/bare_window]]
+//   window_probe PATH/TO/velkor --start-up ROUNDS PATH/TO/bare_window
 //
+// The second form measures only the start-up, in ROUNDS rounds in turn.
 // velkor runs with its own defaults except for SDL's dummy audio driver, so
 // that the beeper has a device without a sound card. Keys are sent
 // through the XTest extension, as real key events; the screen is read back
@@ -450,14 +452,13 @@ double Median(std::vector<double> values) {
 
 // Start-up to the first frame, velkor and the bare window in turn, so that
 // both meet the same load on the machine.
-void CompareStartUp(Display* x, const std::string& velkor, const std::string& reference) {
-  constexpr int kRounds = 9;
+void CompareStartUp(Display* x, const std::string& velkor, const std::string& reference, int rounds) {
   const auto folder = std::filesystem::temp_directory_path() / ("velkor-probe-start-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   std::vector<double> ours;
   std::vector<double> bare;
   std::vector<double> ratios;
-  for (int round = 0; round < kRounds; ++round) {
+  for (int round = 0; round < rounds; ++round) {
     const Session a =
         Launch(x, {velkor, "--drive", "A=" + folder.string()}, folder.string(), {{"SDL_AUDIODRIVER", "dummy"}});
     if (a.window != 0) Close(x, a);
@@ -475,7 +476,9 @@ void CompareStartUp(Display* x, const std::string& velkor, const std::string& re
   std::filesystem::remove_all(folder);
 }
 
-int Probe(const std::string& velkor, const std::string& reference, double seconds) {
+// With start_rounds above zero only the start-up comparison runs, that many
+// rounds; otherwise everything runs and start-up takes 9 rounds.
+int Probe(const std::string& velkor, const std::string& reference, double seconds, int start_rounds) {
   pid_t xvfb = 0;
   Display* x = nullptr;
   // Servers started at the same moment by others may race for a display
@@ -494,11 +497,11 @@ int Probe(const std::string& velkor, const std::string& reference, double second
   }
   XSelectInput(x, DefaultRootWindow(x), SubstructureNotifyMask);
   XSync(x, False);
-  if (!reference.empty()) {
-    CompareStartUp(x, velkor, reference);
-    ProbeReference(x, reference, seconds);
+  if (!reference.empty()) CompareStartUp(x, velkor, reference, start_rounds > 0 ? start_rounds : 9);
+  if (start_rounds <= 0) {
+    if (!reference.empty()) ProbeReference(x, reference, seconds);
+    ProbeVelkor(x, velkor, seconds);
   }
-  ProbeVelkor(x, velkor, seconds);
   XCloseDisplay(x);
   kill(xvfb, SIGTERM);
   waitpid(xvfb, nullptr, 0);
@@ -511,13 +514,19 @@ int Probe(const std::string& velkor, const std::string& reference, double second
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: window_probe PATH/TO/velkor [SECONDS [PATH/TO/bare_window]]\n");
+    std::fprintf(stderr,
+                 "usage: window_probe PATH/TO/velkor [SECONDS [PATH/TO/bare_window]]\n"
+                 "       window_probe PATH/TO/velkor --start-up ROUNDS PATH/TO/bare_window\n");
     return 2;
   }
 #if VELKOR_PROBE_X11
   setvbuf(stdout, nullptr, _IOLBF, 0);
-  const std::string reference = argc > 3 ? std::filesystem::absolute(argv[3]).string() : "";
-  return Probe(std::filesystem::absolute(argv[1]).string(), reference, argc > 2 ? std::atof(argv[2]) : 10);
+  const bool start_only = argc > 3 && std::string_view(argv[2]) == "--start-up";
+  const int start_rounds = start_only ? std::max(1, std::atoi(argv[3])) : 0;
+  const int reference_arg = start_only ? 4 : 3;
+  const std::string reference = argc > reference_arg ? std::filesystem::absolute(argv[reference_arg]).string() : "";
+  const double seconds = !start_only && argc > 2 ? std::atof(argv[2]) : 10;
+  return Probe(std::filesystem::absolute(argv[1]).string(), reference, seconds, start_rounds);
 #else
   std::fprintf(stderr, "window_probe: built without X11 and XTest\n");
   return 1;

@@ -46,15 +46,20 @@ bool Presenter::Show(const Picture& picture, RowMask rows) {
   const PictureFit fit = FitIn(surface->w, surface->h);
   // A filtered picture mixes neighbouring rows: it is drawn whole.
   const bool smooth = options_.smooth && !(WholeScale(fit) && fit.height % kPictureHeight == 0);
-  const bool whole = whole_ || smooth || shown_.size() != picture.size();
+  // Nothing drawn yet on a window the display keeps black: black is what
+  // it shows.
+  const bool first_on_black = on_black_ && shown_.empty() && !smooth;
+  if (first_on_black) shown_.assign(picture.size(), 0);
+  const bool whole = !first_on_black && (whole_ || smooth || shown_.size() != picture.size());
   const std::vector<PixelBox> boxes = whole ? std::vector<PixelBox>{PixelBox{0, 0, kPictureWidth, kPictureHeight}}
-                                            : ChangedBands(shown_, picture, rows);
-  if (boxes.empty()) return true;
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-  if (whole) {
-    FillMargins(surface, fit);
-    DrawStrip(surface);
+                                            : ChangedBands(shown_, picture, first_on_black ? kAllRows : rows);
+  if (boxes.empty() && !first_on_black) return true;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+    if (first_on_black) shown_.clear();
+    return false;
   }
+  if (whole) FillMargins(surface, fit);
+  if (whole || first_on_black) DrawStrip(surface);
   if (!smooth || !StretchSmooth(surface, picture, fit)) {
     for (const PixelBox& box : boxes) CopyBox(surface, picture, box, fit);
   }
@@ -72,6 +77,9 @@ bool Presenter::Show(const Picture& picture, RowMask rows) {
       rects_.push_back(SDL_Rect{left, top, right - left, WindowRow(box.y + box.height, fit) - top});
       const auto first = picture.begin() + box.y * kPictureWidth;
       std::copy(first, first + box.height * kPictureWidth, shown_.begin() + box.y * kPictureWidth);
+    }
+    if (first_on_black && surface->h >= kLampStripHeight) {
+      rects_.push_back(SDL_Rect{0, surface->h - kLampStripHeight, surface->w, kLampStripHeight});
     }
     SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
   }

@@ -22,6 +22,10 @@ class Presenter {
 
   // The next Show draws the whole window (after it was exposed or resized).
   void Invalidate() { whole_ = true; }
+  // The display paints the window black where nothing is drawn
+  // (ClearToBlack): the first picture then draws only what is not black,
+  // and the lamp strip.
+  void StartOnBlack() { on_black_ = true; }
   // Shows the picture and keeps a copy, looking for changes in the given
   // text rows only (the others are as last shown). False when the window
   // has no surface.
@@ -45,6 +49,7 @@ class Presenter {
   SDL_Window* window_;
   FitOptions options_;
   bool whole_ = true;
+  bool on_black_ = false;
   Picture shown_;
   Lamps lamps_;
   std::vector<std::uint32_t> row_;  // one window row of a box

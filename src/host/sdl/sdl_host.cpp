@@ -34,7 +34,9 @@ SdlHost::SdlHost(SDL_Window* window, BeeperAudio* audio, const WindowLook& look)
       presenter_(window, look.fit),
       start_(std::chrono::steady_clock::now()),
       keypad_digits_(look.keypad_digits),
-      x_socket_(X11Socket(window)) {}
+      x_socket_(X11Socket(window)) {
+  if (ClearToBlack(window_)) presenter_.StartOnBlack();
+}
 
 void SdlHost::ShowFirst(pc98::Machine& machine) {
   UpdateLamps(machine);

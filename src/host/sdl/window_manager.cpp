@@ -44,4 +44,35 @@ bool HasWindowManager(SDL_Window* window) {
 #endif
 }
 
+bool ClearToBlack(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
+  // Pixel 0 is black in the true-colour visuals, not in those with a palette.
+  const Uint32 format = SDL_GetWindowPixelFormat(window);
+  if (format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(format)) return false;
+  void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (x11 == nullptr) return false;
+  using SetBackground = int (*)(Display*, Window, unsigned long);
+  using Clear = int (*)(Display*, Window);
+  using Flush = int (*)(Display*);
+  const auto set_background = reinterpret_cast<SetBackground>(dlsym(x11, "XSetWindowBackground"));
+  const auto clear = reinterpret_cast<Clear>(dlsym(x11, "XClearWindow"));
+  const auto flush = reinterpret_cast<Flush>(dlsym(x11, "XFlush"));
+  const bool done = set_background != nullptr && clear != nullptr && flush != nullptr;
+  if (done) {
+    set_background(info.info.x11.display, info.info.x11.window, 0);
+    clear(info.info.x11.display, info.info.x11.window);
+    // The server paints while the program starts.
+    flush(info.info.x11.display);
+  }
+  dlclose(x11);
+  return done;
+#else
+  (void)window;
+  return false;
+#endif
+}
+
 }  // namespace host
