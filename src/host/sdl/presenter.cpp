@@ -69,22 +69,27 @@ bool Presenter::Show(const Picture& picture, RowMask rows) {
     SDL_UpdateWindowSurface(window_);
     shown_ = picture;
   } else {
-    rects_.clear();
-    for (const PixelBox& box : boxes) {
-      const int top = WindowRow(box.y, fit);
-      const int left = fit.x + box.x * fit.width / kPictureWidth;
-      const int right = fit.x + ((box.x + box.width) * fit.width + kPictureWidth - 1) / kPictureWidth;
-      rects_.push_back(SDL_Rect{left, top, right - left, WindowRow(box.y + box.height, fit) - top});
-      const auto first = picture.begin() + box.y * kPictureWidth;
-      std::copy(first, first + box.height * kPictureWidth, shown_.begin() + box.y * kPictureWidth);
-    }
-    if (first_on_black && surface->h >= kLampStripHeight) {
-      rects_.push_back(SDL_Rect{0, surface->h - kLampStripHeight, surface->w, kLampStripHeight});
-    }
-    SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+    SendBoxes(surface, picture, boxes, fit, first_on_black);
   }
   whole_ = false;
   return true;
+}
+
+void Presenter::SendBoxes(const SDL_Surface* surface, const Picture& picture, const std::vector<PixelBox>& boxes,
+                          const PictureFit& fit, bool with_strip) {
+  rects_.clear();
+  for (const PixelBox& box : boxes) {
+    const int top = WindowRow(box.y, fit);
+    const int left = fit.x + box.x * fit.width / kPictureWidth;
+    const int right = fit.x + ((box.x + box.width) * fit.width + kPictureWidth - 1) / kPictureWidth;
+    rects_.push_back(SDL_Rect{left, top, right - left, WindowRow(box.y + box.height, fit) - top});
+    const auto first = picture.begin() + box.y * kPictureWidth;
+    std::copy(first, first + box.height * kPictureWidth, shown_.begin() + box.y * kPictureWidth);
+  }
+  if (with_strip && surface->h >= kLampStripHeight) {
+    rects_.push_back(SDL_Rect{0, surface->h - kLampStripHeight, surface->w, kLampStripHeight});
+  }
+  SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
 }
 
 void Presenter::Repaint() {

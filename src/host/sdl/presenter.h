@@ -41,6 +41,10 @@ class Presenter {
   void CopyBox(SDL_Surface* surface, const Picture& picture, const PixelBox& box, const PictureFit& fit);
   bool StretchSmooth(SDL_Surface* surface, const Picture& picture, const PictureFit& fit);
   void DrawStrip(SDL_Surface* surface);
+  // Hands the boxes (and the strip, if asked) to the display and keeps them
+  // as shown.
+  void SendBoxes(const SDL_Surface* surface, const Picture& picture, const std::vector<PixelBox>& boxes,
+                 const PictureFit& fit, bool with_strip);
   // The window rows that picture rows first .. end - 1 cover.
   static int WindowRow(int picture_row, const PictureFit& fit) {
     return fit.y + (picture_row * fit.height + kPictureHeight - 1) / kPictureHeight;
