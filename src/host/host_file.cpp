@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/file_replacement.h"
+
 namespace host {
 namespace {
 
@@ -143,13 +145,7 @@ void FlushFolders(const std::vector<Step>& steps) {
     if (step.in_place || step.fresh) continue;
     folders.insert(step.target.parent_path().empty() ? "." : step.target.parent_path().string());
   }
-  for (const std::string& folder : folders) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-      ::fsync(fd);
-      ::close(fd);
-    }
-  }
+  for (const std::string& folder : folders) pc98::FlushFolder(folder);
 }
 
 }  // namespace

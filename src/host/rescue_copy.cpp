@@ -18,6 +18,7 @@
 #include "host/palette_file.h"
 #include "host/renderer.h"
 #include "patterns/pattern_data.h"
+#include "platform/file_replacement.h"
 
 namespace host {
 namespace {
@@ -272,6 +273,12 @@ std::optional<RescueCopy> WriteRescueCopy(const velkor::Program& program, const 
       continue;
     }
     const WriteOutcome outcome = WriteAll(files, error);
+    // The work exists nowhere else once the program ends: the names must
+    // last through a crash too.
+    if (outcome == WriteOutcome::kWritten && !pc98::FlushFolder(folder)) {
+      *error = folder.string() + ": " + std::strerror(EIO);
+      return std::nullopt;
+    }
     if (outcome == WriteOutcome::kWritten) return copy;
     if (outcome == WriteOutcome::kFailed) return std::nullopt;
   }

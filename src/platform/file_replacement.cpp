@@ -55,8 +55,8 @@ void RemoveLeftovers(const fs::path& folder) {
   ::closedir(directory);
 }
 
-// Flushes the folder so that the rename in it lasts; a folder that cannot
-// be flushed (not supported there) is no failure, a write error is.
+}  // namespace
+
 bool FlushFolder(const fs::path& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return true;
@@ -64,8 +64,6 @@ bool FlushFolder(const fs::path& folder) {
   ::close(fd);
   return !failed;
 }
-
-}  // namespace
 
 bool IsReplacementName(std::string_view host_name) {
   return host_name.size() > kPrefix.size() && host_name.substr(0, kPrefix.size()) == kPrefix;

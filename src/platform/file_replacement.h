@@ -39,6 +39,11 @@ bool CommitReplacement(FileReplacement& replacement);
 // Closes and removes the hidden file; the target stays as it was.
 void AbandonReplacement(FileReplacement& replacement);
 
+// Flushes a folder so that a rename or link in it lasts through a crash; a
+// folder that cannot be flushed (not supported there) is no failure, a write
+// error is.
+bool FlushFolder(const std::filesystem::path& folder);
+
 // Whether a host name is of the hidden files' scheme.
 bool IsReplacementName(std::string_view host_name);
 

@@ -12,6 +12,8 @@
 #include <ctime>
 #include <tuple>
 
+#include "file_replacement.h"
+
 namespace pc98 {
 
 namespace fs = std::filesystem;
@@ -437,11 +439,7 @@ bool ImageDrive::Store() {
   pending_ = false;
   identity_ = {info.st_dev, info.st_ino, info.st_size,
                std::int64_t{info.st_mtim.tv_sec} * 1000000000 + info.st_mtim.tv_nsec};
-  const int folder_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder_fd >= 0) {
-    ::fsync(folder_fd);
-    ::close(folder_fd);
-  }
+  FlushFolder(folder);
   return true;
 }
 
