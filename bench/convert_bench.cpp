@@ -9,9 +9,9 @@
 #include <fstream>
 #include <random>
 
-#include "host/convert_commands.h"
-#include "host/pattern_sheet.h"
-#include "host/pattern_source.h"
+#include "convert/convert_commands.h"
+#include "convert/pattern_sheet.h"
+#include "convert/pattern_source.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "core/grid.h"
 #include "core/program.h"
 #include "editor/cursor.h"
-#include "platform/machine.h"
+#include "machine/machine.h"
 
 namespace {
 

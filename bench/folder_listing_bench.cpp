@@ -12,7 +12,7 @@
 
 #include "core/program.h"
 #include "files/files.h"
-#include "platform/machine.h"
+#include "machine/machine.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "host/drive_options.h"
-#include "host/script_runner.h"
+#include "run/drive_options.h"
+#include "run/script_runner.h"
 
 namespace {
 

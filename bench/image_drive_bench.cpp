@@ -14,9 +14,9 @@
 #include <fstream>
 #include <vector>
 
-#include "platform/fat_format.h"
-#include "platform/image_drive.h"
-#include "platform/machine.h"
+#include "dos/fat_format.h"
+#include "dos/image_drive.h"
+#include "machine/machine.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "host/renderer.h"
+#include "run/renderer.h"
 
 namespace {
 

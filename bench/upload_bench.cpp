@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "core/program.h"
-#include "host/renderer.h"
-#include "host/sdl/screen_watch.h"
-#include "platform/keyboard.h"
-#include "platform/machine.h"
+#include "run/renderer.h"
+#include "window/screen_watch.h"
+#include "machine/keyboard.h"
+#include "machine/machine.h"
 #include "shell/shell.h"
 
 namespace {

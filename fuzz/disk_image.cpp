@@ -8,7 +8,7 @@
 // Nothing crashes or hangs; an image that is taken has its sectors inside
 // the file; a file system found sound reads every file it lists, and stays
 // sound after a new file is written into it, which then reads back.
-#include "platform/disk_image.h"
+#include "dos/disk_image.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/fat_format.h"
-#include "platform/fat_volume.h"
+#include "dos/fat_format.h"
+#include "dos/fat_volume.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 //
 // Input: the first line is a typed name or path; every further line is one
 // host name of a folder.
-#include "platform/dos_names.h"
+#include "dos/dos_names.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos_aliases.h"
+#include "dos/dos_aliases.h"
 
 namespace {
 

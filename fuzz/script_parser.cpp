@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "host/quoted.h"
-#include "host/script.h"
+#include "run/quoted.h"
+#include "run/script.h"
 
 namespace {
 

@@ -317,7 +317,7 @@ void WriteList(std::ostream& out, const std::vector<T>& values, int per_line) {
 
 void WriteSource(std::ostream& out, const std::array<SingleByte, 256>& singles, const TwoByteTable& twos) {
   out << "// Made by gen/make_font.cpp from GNU Unifont; do not edit.\n"
-      << "#include \"host/private/font_table.h\"\n\nnamespace host::font_table {\n\n";
+      << "#include \"run/private/font_table.h\"\n\nnamespace host::font_table {\n\n";
   std::vector<unsigned> half;
   std::vector<unsigned> single_unicode;
   for (const auto& s : singles) {

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Checks that src/ writes the machine's numbers through their names: the
-# ports (platform/ports.h), the scan codes and matrix places
-# (platform/scan_codes.h) and the console codes (core/console_codes.h) are
+# ports (machine/ports.h), the scan codes and matrix places
+# (machine/scan_codes.h) and the console codes (program/core/console_codes.h) are
 # spelt out only in those headers. Prints each offending line as FILE:LINE:
 # and fails if there is one.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top/src"
 
-defining=(platform/ports.h platform/scan_codes.h core/console_codes.h)
+defining=(machine/ports.h machine/scan_codes.h program/core/console_codes.h)
 excludes=()
 for file in "${defining[@]}"; do excludes+=(":(exclude)$file"); done
 

@@ -5,10 +5,10 @@
 #include <exception>
 #include <iostream>
 
-#include "host/command_line.h"
-#include "host/drive_options.h"
+#include "cli/command_line.h"
+#include "run/drive_options.h"
 #if VELKOR_WINDOW
-#include "window_plugin.h"
+#include "window/window_plugin.h"
 #endif
 
 namespace {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "window_plugin.h"
+#include "window/window_plugin.h"
 
 namespace window_plugin {
 namespace {

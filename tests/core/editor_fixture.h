@@ -9,9 +9,9 @@
 
 #include "core/frame_tick.h"
 #include "core/program.h"
-#include "host/program_run.h"
-#include "platform/machine.h"
-#include "platform/machine_time_driver.h"
+#include "run/program_run.h"
+#include "machine/machine.h"
+#include "machine/machine_time_driver.h"
 
 namespace velkor_test {
 

@@ -6,7 +6,7 @@
 
 #include "core/palette.h"
 #include "core/program.h"
-#include "platform/machine.h"
+#include "machine/machine.h"
 
 namespace {
 

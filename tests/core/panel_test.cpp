@@ -9,7 +9,7 @@
 
 #include "core/grid.h"
 #include "editor_fixture.h"
-#include "host/text_dump.h"
+#include "run/text_dump.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "core/editor_fixture.h"
 #include "editor/editor.h"
-#include "platform/key_names.h"
+#include "machine/key_names.h"
 
 namespace {
 

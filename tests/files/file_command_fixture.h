@@ -10,13 +10,13 @@
 
 #include "core/message_area.h"
 #include "files/files.h"
-#include "host/program_run.h"
-#include "host/text_dump.h"
-#include "platform/dos_test_folder.h"
-#include "platform/key_names.h"
-#include "platform/keyboard.h"
-#include "platform/machine.h"
-#include "platform/machine_time_driver.h"
+#include "run/program_run.h"
+#include "run/text_dump.h"
+#include "support/dos_test_folder.h"
+#include "machine/key_names.h"
+#include "machine/keyboard.h"
+#include "machine/machine.h"
+#include "machine/machine_time_driver.h"
 
 namespace velkor_test {
 

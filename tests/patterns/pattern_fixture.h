@@ -10,7 +10,7 @@
 
 #include "core/geometry.h"
 #include "core/program.h"
-#include "platform/machine.h"
+#include "machine/machine.h"
 
 namespace velkor_test {
 

@@ -10,7 +10,7 @@
 #include <regex>
 #include <sstream>
 
-#include "platform/dos_test_folder.h"
+#include "support/dos_test_folder.h"
 #include "support/run_command.h"
 
 namespace {

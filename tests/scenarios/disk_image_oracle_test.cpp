@@ -7,7 +7,7 @@
 
 #include <random>
 
-#include "platform/dos_test_folder.h"
+#include "support/dos_test_folder.h"
 #include "support/run_command.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/drive_options.h"
-#include "platform/dos_test_folder.h"
+#include "run/drive_options.h"
+#include "support/dos_test_folder.h"
 #include "support/scenario.h"
 
 namespace velkor_test {

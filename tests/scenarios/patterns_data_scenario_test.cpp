@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "patterns_scenario.h"
-#include "platform/dos_test_folder.h"
+#include "support/dos_test_folder.h"
 
 namespace {
 

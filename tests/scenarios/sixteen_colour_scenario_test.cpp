@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_test_folder.h"
+#include "support/dos_test_folder.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "files_scenario.h"
-#include "platform/key_names.h"
+#include "machine/key_names.h"
 
 namespace {
 

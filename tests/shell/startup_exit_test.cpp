@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "host/program_run.h"
-#include "platform/machine.h"
-#include "platform/machine_time_driver.h"
+#include "run/program_run.h"
+#include "machine/machine.h"
+#include "machine/machine_time_driver.h"
 #include "shell/shell.h"
 
 namespace {

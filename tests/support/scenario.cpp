@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "host/drive_options.h"
+#include "run/drive_options.h"
 
 namespace velkor_test {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/script_runner.h"
+#include "run/script_runner.h"
 
 namespace velkor_test {
 

@@ -7,7 +7,7 @@
 #include "core/geometry.h"
 #include "core/grid.h"
 #include "core/panel.h"
-#include "platform/text_screen.h"
+#include "machine/text_screen.h"
 #include "tools/tool_fixture.h"
 #include "tools/tools.h"
 

@@ -4,7 +4,7 @@
 
 #include "core/frame_tick.h"
 #include "core/geometry.h"
-#include "host/text_dump.h"
+#include "run/text_dump.h"
 
 namespace velkor_test {
 

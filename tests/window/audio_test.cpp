@@ -2,7 +2,7 @@
 // nowhere: no device is open while it is silent, a beep opens one without
 // waiting for it, and the device is closed again once the tone has played
 // out; a beep meanwhile keeps it open.
-#include "host/sdl/audio.h"
+#include "window/audio.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

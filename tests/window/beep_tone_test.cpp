@@ -1,4 +1,4 @@
-#include "host/sdl/beep_tone.h"
+#include "window/beep_tone.h"
 
 #include <gtest/gtest.h>
 

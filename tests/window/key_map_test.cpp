@@ -1,11 +1,11 @@
-#include "host/sdl/key_map.h"
+#include "window/key_map.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "platform/key_names.h"
-#include "platform/keyboard.h"
+#include "machine/key_names.h"
+#include "machine/keyboard.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "host/sdl/picture_fit.h"
+#include "window/picture_fit.h"
 
 #include <SDL_keyboard.h>
 #include <gtest/gtest.h>
 
-#include "host/sdl/key_map.h"
-#include "host/sdl/lamp_strip.h"
+#include "window/key_map.h"
+#include "window/lamp_strip.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "host/sdl/presenter.h"
+#include "window/presenter.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // The real-time driver against a fake host: a wall clock the test moves, a
 // sleep that may overshoot, and keys that arrive at given wall times.
-#include "host/sdl/realtime_driver.h"
+#include "window/realtime_driver.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 
 namespace {
 

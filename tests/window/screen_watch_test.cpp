@@ -1,11 +1,11 @@
-#include "host/sdl/screen_watch.h"
+#include "window/screen_watch.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string_view>
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "host/sdl/screenshot.h"
+#include "window/screenshot.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <fstream>
 
-#include "host/colour_settings.h"
+#include "convert/colour_settings.h"
 
 namespace {
 

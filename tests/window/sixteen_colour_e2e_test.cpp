@@ -3,7 +3,7 @@
 // which --palette reads back.
 #include <thread>
 
-#include "host/colour_settings.h"
+#include "convert/colour_settings.h"
 #include "window/window_session.h"
 
 namespace {

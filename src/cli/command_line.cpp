@@ -1,0 +1,196 @@
+// Registration of every option and subcommand on the CLI11 application, and
+// the parse into the plain records of command_line.h.
+#include "cli/command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <utility>
+
+#include "patterns/pattern_layout.h"
+
+namespace host {
+namespace {
+
+void AddEditorOptions(CLI::App& app, EditorOptions& options) {
+  ScriptOptions& script = options.script;
+  CLI::Option* script_option =
+      app.add_option("--script", script.script_path, "Run headless from a key script, in machine time");
+  // The outputs need --script; the window's options and --keys refuse it.
+  CLI::Option* script_only[] = {
+      app.add_option("--screenshot", script.screenshot_path, "With --script: write a 640 x 400 PNG at the end"),
+      app.add_option("--text", script.text_path, "With --script: write the text screen as UTF-8 at the end"),
+      app.add_option("--planes", script.planes_path,
+                     "With --script: write the blue, red, green and intensity planes (32,000 bytes each) at the end"),
+      app.add_option("--trace", script.trace_path,
+                     "With --script: write beeps, palette writes and the exit, one a line"),
+  };
+  app.add_option("--drive", options.drive_values,
+                 "Map a drive to a folder or a disk image: X=DIR, X=DIR,capacity=BYTES or X=IMAGE "
+                 "(raw 2HD/1.44 MB/2DD, FDI or D88; A: is the current folder unless given)")
+      ->type_name("X=DIR|IMAGE");
+  app.add_option("--colours", options.colours, "Run the editor in 8 colours (the default) or in 16 out of 4,096")
+      ->check(CLI::IsMember({8, 16}));
+  app.add_option("--palette", options.palette_path,
+                 "With --colours 16: the first analog palette, from a .gpl, JASC .pal or .hex file of 16 colours");
+  CLI::Option* not_with_script[] = {
+      app.add_option("--scale", options.scale, "Window: pixels per screen dot")->check(CLI::Range(1, 8)),
+      app.add_flag("--fullscreen", options.fullscreen, "Window: start in fullscreen"),
+      app.add_flag("--mute", options.mute, "Window: no sound for the beeper (a beep flashes the lamp strip)"),
+      app.add_option("--aspect", options.aspect,
+                     "Window: 1:1 square dots (the default) or 4:3, the shape of a PC-9801 monitor (tall dots)")
+          ->check(CLI::IsMember({"1:1", "4:3"})),
+      app.add_flag("--smooth", options.smooth, "Window: fill the window at any scale, filtered, not whole scales only"),
+      app.add_flag("--keypad-digits", options.keypad_digits,
+                   "Window: the main-row digits and - = / , . ; ' act as the keypad (also Ctrl+F11)"),
+      app.add_flag("--keys", options.keys, "Print which host keys give the PC-9801 keys, then exit"),
+  };
+  for (CLI::Option* option : script_only) option->needs(script_option);
+  for (CLI::Option* option : not_with_script) option->excludes(script_option);
+}
+
+// -s/--size, -f/--format, --columns, --palette and --colours, which the
+// converting subcommands share.
+void AddLayoutOptions(CLI::App& command, LayoutOptions& options) {
+  command.add_option("-s,--size", options.size, "Slot size in dots, W a multiple of 8 from 8 to 48, H 1-48")
+      ->type_name("WxH")
+      ->check(CLI::Validator(CheckSize, ""))
+      ->capture_default_str();
+  command.add_option("-f,--format", options.format, "Data format: t1brg, t0brg or brg")
+      ->type_name("FORMAT")
+      ->check(CLI::Validator(CheckFormat, ""))
+      ->capture_default_str();
+  command
+      .add_option_function<int>(
+          "--columns",
+          [&options](const int& columns) {
+            options.columns = columns;
+            options.columns_given = true;
+          },
+          "Slots across the sheet (default 4)")
+      ->check(CLI::Range(1, velkor::kLayoutSlotCount));
+  command.add_option("--palette", options.palette, "The sheet's colours: a .gpl, .pal or .hex file")->type_name("FILE");
+  command
+      .add_option("--colours", options.colours,
+                  "8 (default) or 16: the L plane after G, 16 palette entries (the default analog palette unless "
+                  "--palette), transparent index 16")
+      ->check(CLI::IsMember({8, 16}))
+      ->capture_default_str();
+}
+
+void AddExport(CLI::App& command, ExportOptions& options) {
+  AddLayoutOptions(command, options.layout);
+  command.add_option("files", options.inputs, "Pattern files (.DAT)")->type_name("FILE.DAT");
+  command
+      .add_option("-o,--output", options.output,
+                  "Output: .png .c .h .asm .inc .json .gpl .pal .hex; {n}, {nn} one per slot, {name} one per "
+                  "file; - standard output")
+      ->required()
+      ->type_name("OUT");
+  command.add_option("--slots", options.slots, "Slots to write, such as 1-4,A,C (default all)")->type_name("LIST");
+  command.add_option("--kind", options.kind, "What to write, instead of the extension (needed for -)")
+      ->type_name("KIND");
+}
+
+void AddImport(CLI::App& command, ImportOptions& options) {
+  AddLayoutOptions(command, options.layout);
+  command.add_option("sheets", options.inputs, "PNG sheets, filling the slots in order")
+      ->required()
+      ->type_name("SHEET.png");
+  command.add_option("-o,--output", options.output, "The pattern file to write")->required()->type_name("FILE.DAT");
+  command.add_flag("--nearest", options.nearest, "Map dots of other colours to the nearest palette colour");
+}
+
+void AddInfo(CLI::App& command, InfoOptions& options) {
+  AddLayoutOptions(command, options.layout);
+  command.add_option("files", options.inputs, "Pattern files")->required()->type_name("FILE.DAT");
+}
+
+void AddMkdisk(CLI::App& command, MkdiskOptions& options) {
+  command.add_option("FILE", options.file, "The image to write (it must not exist)")->required();
+  command
+      .add_option("--type", options.type, "The disk: 2hd (77 x 2 x 8 sectors of 1,024 bytes, the default), 1.44 or 2dd")
+      ->check(CLI::IsMember({"2hd", "1.44", "2dd"}, CLI::ignore_case));
+  command
+      .add_option("--format", options.format,
+                  "The image format: hdm (raw sectors), fdi or d88 (default: by the file's extension, else hdm)")
+      ->check(CLI::IsMember({"hdm", "fdi", "d88"}, CLI::ignore_case));
+}
+
+// Usage errors print the line "velkor: what is wrong", followed by the usage
+// line for the editor's own options; a subcommand's errors stay one line.
+void UseOneLineErrors(CLI::App& app) {
+  app.failure_message([](const CLI::App* failed, const CLI::Error& error) {
+    std::string text = std::string("velkor: ") + error.what() + "\n";
+    if (failed->get_subcommands().empty()) text += std::string(kUsageLine) + "\n";
+    return text;
+  });
+}
+
+int Finish(const CommandOutcome& outcome) {
+  if (!outcome.out.empty()) {
+    std::fwrite(outcome.out.data(), 1, outcome.out.size(), stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+      std::fprintf(stderr, "velkor: -: cannot write standard output\n");
+      return kExitIoFailure;
+    }
+  }
+  if (!outcome.error.empty()) std::fprintf(stderr, "%s\n", outcome.error.c_str());
+  return outcome.exit_code;
+}
+
+}  // namespace
+
+std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line) {
+  CLI::App app{"VELKOR: a sprite-pattern editor of the PC-9801, in a window or run from a key script"};
+  app.set_version_flag("--version", "VELKOR ver.1.3");
+  UseOneLineErrors(app);
+  AddEditorOptions(app, line.editor);
+
+  CLI::App* export_command =
+      app.add_subcommand("export", "Pattern files to a PNG sheet, C, NASM, frame JSON or a palette");
+  AddExport(*export_command, line.export_options);
+  CLI::App* import_command = app.add_subcommand("import", "PNG sheets to a pattern file, as the editor saves it");
+  AddImport(*import_command, line.import_options);
+  CLI::App* info_command = app.add_subcommand("info", "The slot sizes and formats a pattern file fits, and its slots");
+  AddInfo(*info_command, line.info_options);
+  CLI::App* mkdisk_command = app.add_subcommand("mkdisk", "Write a blank formatted floppy disk image");
+  AddMkdisk(*mkdisk_command, line.mkdisk_options);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    const int code = app.exit(error);
+    return code == 0 ? kExitDone : kExitBadInput;
+  }
+  const std::pair<const CLI::App*, Subcommand> commands[] = {
+      {export_command, Subcommand::kExport},
+      {import_command, Subcommand::kImport},
+      {info_command, Subcommand::kInfo},
+      {mkdisk_command, Subcommand::kMkdisk},
+  };
+  for (const auto& [command, subcommand] : commands) {
+    if (command->parsed()) {
+      line.subcommand = subcommand;
+      break;
+    }
+  }
+  return std::nullopt;
+}
+
+int RunSubcommand(const CommandLine& line) {
+  switch (line.subcommand) {
+    case Subcommand::kExport:
+      return Finish(RunExport(line.export_options));
+    case Subcommand::kImport:
+      return Finish(RunImport(line.import_options));
+    case Subcommand::kInfo:
+      return Finish(RunInfo(line.info_options));
+    case Subcommand::kMkdisk:
+      return RunMkdisk(line.mkdisk_options);
+    case Subcommand::kNone:
+      break;
+  }
+  return kExitBadInput;
+}
+
+}  // namespace host

@@ -1,0 +1,82 @@
+// velkor import: PNG sheets to the pattern file the editor would save after
+// the same dots were drawn and CTRL+F made the data of all twelve slots.
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "convert/convert_commands.h"
+#include "convert/pattern_sheet.h"
+
+namespace host {
+namespace {
+
+using velkor::PatternLayout;
+
+// The colour the editor shows transparent dots in until the palette editor
+// changes it; a transparent dot drawn in BRG is stored in it.
+constexpr int kTransparentShownAs = 4;
+
+std::string SizeText(const PatternLayout& layout) {
+  return std::to_string(layout.WidthDots()) + " x " + std::to_string(layout.height);
+}
+
+// Reads one sheet's slots into data from slot `next` on.
+std::optional<FileError> ImportSheet(const ImportOptions& options, const PatternLayout& layout,
+                                     const std::vector<PaletteColour>& colours, const std::string& path, int& next,
+                                     std::string& data) {
+  const FileRead file = ReadWholeFile(path);
+  if (file.error) return file.error;
+  const int left = velkor::kLayoutSlotCount - next + 1;
+  const long slot_dots = static_cast<long>(layout.WidthDots()) * layout.height;
+  const DecodedPng sheet = DecodePng(file.bytes, slot_dots * velkor::kLayoutSlotCount);
+  if (sheet.too_large) {
+    return FileError{path, "the sheet is " + std::to_string(sheet.width) + " x " + std::to_string(sheet.height) +
+                               " dots, more than twelve slots of " + SizeText(layout)};
+  }
+  if (!sheet.error.empty()) return FileError{path, sheet.error};
+  if (options.layout.columns_given && sheet.width != options.layout.columns * layout.WidthDots() &&
+      sheet.width % layout.WidthDots() == 0) {
+    return FileError{path, "the sheet is " + std::to_string(sheet.width / layout.WidthDots()) +
+                               " slots across, --columns says " + std::to_string(options.layout.columns)};
+  }
+  const SheetSlots slots = SlotsOfSheet(layout, sheet, colours, options.nearest, left);
+  if (!slots.error.empty()) return FileError{path, slots.error};
+  for (const auto& dots : slots.slots) {
+    auto* destination = reinterpret_cast<std::uint8_t*>(data.data()) + layout.SlotOffset(next);
+    velkor::SlotOfDots(layout, dots, kTransparentShownAs, destination);
+    ++next;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+CommandOutcome RunImport(const ImportOptions& options) {
+  const PatternLayout layout = LayoutOfOptions(options.layout);
+  const Colours colours = ColoursOfOptions(options.layout, layout);
+  if (colours.error) return Failure(*colours.error);
+  if (options.inputs.empty()) return Failure({"-", "no PNG sheet to import"});
+
+  // Slots the sheets leave empty are what the editor makes of an untouched
+  // slot: opaque dots of colour 0.
+  std::string data(static_cast<std::size_t>(layout.FileBytes()), '\0');
+  const std::vector<std::uint8_t> blank(static_cast<std::size_t>(layout.WidthDots() * layout.height), 0);
+  for (int slot = 1; slot <= velkor::kLayoutSlotCount; ++slot) {
+    velkor::SlotOfDots(layout, blank, kTransparentShownAs,
+                       reinterpret_cast<std::uint8_t*>(data.data()) + layout.SlotOffset(slot));
+  }
+  int next = 1;
+  for (const std::string& path : options.inputs) {
+    if (next > velkor::kLayoutSlotCount) return Failure({path, "more than twelve slots in the sheets before it"});
+    if (const auto error = ImportSheet(options, layout, colours.colours, path, next, data)) return Failure(*error);
+  }
+  CommandOutcome outcome;
+  if (options.output == "-") {
+    outcome.out = std::move(data);
+  } else if (const auto error = WriteWholeFile(options.output, data)) {
+    return Failure(*error);
+  }
+  return outcome;
+}
+
+}  // namespace host

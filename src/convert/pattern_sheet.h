@@ -1,0 +1,43 @@
+// Sprite sheets: slots of pattern data laid out in a grid of cells, as
+// indexed images and PNG files, and back from any PNG to slots of dots.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "convert/indexed_png.h"
+#include "convert/palette_file.h"
+#include "patterns/pattern_layout.h"
+
+namespace host {
+
+// The sheet of the given slots (1-12) of data (slot 1 at data[0]): `columns`
+// cells across (fewer when there are fewer slots), row by row. Indices are
+// the colour numbers; transparent dots and the cells of a short last row
+// are the layout's transparent index (colour 0 without a T plane).
+IndexedImage SlotSheet(const velkor::PatternLayout& layout, std::span<const std::uint8_t> data,
+                       std::span<const int> slots, int columns);
+
+// The PNG of slots 1 .. slot_count of data as a sheet, `columns` cells
+// across, with the colours as palette entries 0 .. n - 1 and, with a T plane,
+// the transparent entry after them. Empty with a message on failure.
+std::string PatternSheetPng(const velkor::PatternLayout& layout, std::span<const std::uint8_t> data, int slot_count,
+                            int columns, std::span<const PaletteColour> colours, std::string* error);
+
+// Slots of dots read from a decoded PNG sheet, cell by cell, row by row.
+struct SheetSlots {
+  std::vector<std::vector<std::uint8_t>> slots;  // each WidthDots() x height dots
+  std::string error;                             // not empty: why the sheet cannot be read
+};
+
+// An indexed sheet gives its indices as colour numbers (the transparent
+// index or an entry with alpha 0 is transparent); any other sheet's dots must
+// equal one of the colours (alpha below 128 is transparent), or with
+// `nearest` take the nearest colour. The sheet must be whole cells of the
+// layout's size; at most max_slots of them.
+SheetSlots SlotsOfSheet(const velkor::PatternLayout& layout, const DecodedPng& sheet,
+                        std::span<const PaletteColour> colours, bool nearest, int max_slots);
+
+}  // namespace host

@@ -1,0 +1,221 @@
+// Whole-file reads and replacing writes on POSIX file descriptors, so every
+// step of a write can be checked and flushed.
+#include "fileio/host_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <set>
+
+#include "fileio/file_replacement.h"
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+FileError IoError(const std::string& path, const std::string& doing, int error_number) {
+  return {path, doing + " (" + std::strerror(error_number) + ")", kExitIoFailure};
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+// A name beside the target that no other writer uses: hidden, with the
+// process id and a counter.
+std::string TemporaryName(const fs::path& target) {
+  static std::atomic<unsigned> counter{0};
+  const fs::path name = std::string(".") + target.filename().string() + "." + std::to_string(::getpid()) + "." +
+                        std::to_string(counter.fetch_add(1)) + ".tmp";
+  return (target.parent_path() / name).string();
+}
+
+// One file of a batch on its way: its target, and the temporary file beside
+// it (for regular files) once written.
+struct Step {
+  const PendingFile* file;
+  fs::path target;
+  bool in_place = false;  // a device or pipe
+  bool fresh = false;     // nothing had the target's name
+  std::optional<mode_t> keep_mode;
+  std::string temporary;
+  int fd = -1;
+};
+
+std::optional<FileError> Resolve(const PendingFile& file, Step& step) {
+  step.file = &file;
+  if (file.path.empty()) return FileError{file.path, "empty file name", kExitBadInput};
+  std::error_code error;
+  step.target = file.path;
+  if (fs::is_symlink(fs::symlink_status(step.target, error))) {
+    const fs::path real = fs::weakly_canonical(step.target, error);
+    if (error) return IoError(file.path, "cannot follow the link", error.value());
+    step.target = real;
+  }
+  struct stat info {};
+  if (::stat(step.target.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) return FileError{file.path, "is a folder, not a file", kExitBadInput};
+    step.in_place = !S_ISREG(info.st_mode);
+    step.keep_mode = info.st_mode & 07777;
+  } else {
+    step.fresh = errno == ENOENT;
+  }
+  return std::nullopt;
+}
+
+// Writes the temporary file, leaving it open for the flush.
+std::optional<FileError> WriteTemporary(Step& step) {
+  for (int attempt = 0; attempt < 100 && step.fd < 0; ++attempt) {
+    step.temporary = TemporaryName(step.target);
+    step.fd = ::open(step.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (step.fd < 0 && errno != EEXIST) break;
+  }
+  if (step.fd < 0) {
+    step.temporary.clear();
+    return IoError(step.file->path, "cannot write", errno);
+  }
+  bool ok = WriteAll(step.fd, step.file->bytes);
+  if (ok && step.keep_mode) ok = ::fchmod(step.fd, *step.keep_mode) == 0;
+  if (!ok) return IoError(step.file->path, "cannot write", errno);
+  return std::nullopt;
+}
+
+std::optional<FileError> WriteInPlace(const Step& step) {
+  const int fd = ::open(step.target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) return IoError(step.file->path, "cannot write", errno);
+  const bool written = WriteAll(fd, step.file->bytes);
+  const int write_errno = errno;
+  if (::close(fd) != 0 || !written) return IoError(step.file->path, "cannot write", written ? errno : write_errno);
+  return std::nullopt;
+}
+
+// Flushes the written files: each one alone for a single file, else the file
+// system of each once.
+std::optional<FileError> Flush(std::vector<Step>& steps, std::size_t regular) {
+  std::set<dev_t> flushed;
+  for (Step& step : steps) {
+    if (step.fd < 0) continue;
+    bool ok = true;
+    if (regular == 1) {
+      ok = ::fsync(step.fd) == 0;
+    } else {
+      struct stat info {};
+      ok = ::fstat(step.fd, &info) == 0;
+      if (ok && flushed.insert(info.st_dev).second) ok = ::syncfs(step.fd) == 0;
+    }
+    const int error_number = errno;
+    const bool closed = ::close(step.fd) == 0;
+    step.fd = -1;
+    if (!ok || !closed) return IoError(step.file->path, "cannot write", ok ? errno : error_number);
+  }
+  return std::nullopt;
+}
+
+void Discard(std::vector<Step>& steps) {
+  for (Step& step : steps) {
+    if (step.fd >= 0) ::close(step.fd);
+    step.fd = -1;
+    if (!step.temporary.empty()) ::unlink(step.temporary.c_str());
+    step.temporary.clear();
+  }
+}
+
+// Flushes the folders in which a file replaced an older one, so that the
+// new one stays. A file under a new name needs no such flush: its data is on
+// disk before the rename, so after a crash the name holds the whole file or
+// is not there at all (nothing older is lost, and the same run makes it
+// again); the flush would only add a journal commit to every new output.
+void FlushFolders(const std::vector<Step>& steps) {
+  std::set<std::string> folders;
+  for (const Step& step : steps) {
+    if (step.in_place || step.fresh) continue;
+    folders.insert(step.target.parent_path().empty() ? "." : step.target.parent_path().string());
+  }
+  for (const std::string& folder : folders) pc98::FlushFolder(folder);
+}
+
+}  // namespace
+
+FileRead ReadWholeFile(const std::string& path) {
+  FileRead result;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    result.error = IoError(path, "cannot open", errno);
+    return result;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    result.error = FileError{path, "is a folder, not a file", kExitBadInput};
+    return result;
+  }
+  if (info.st_size > 0) result.bytes.reserve(static_cast<std::size_t>(info.st_size));
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      result.error = IoError(path, "cannot read", errno);
+      break;
+    }
+    if (got == 0) break;
+    result.bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return result;
+}
+
+std::optional<FileError> WriteWholeFile(const std::string& path, std::string_view bytes) {
+  return WriteWholeFiles({{path, bytes}});
+}
+
+std::optional<FileError> WriteWholeFiles(const std::vector<PendingFile>& files) {
+  std::vector<Step> steps(files.size());
+  std::size_t regular = 0;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (auto error = Resolve(files[i], steps[i])) return error;
+    if (!steps[i].in_place) ++regular;
+  }
+  for (Step& step : steps) {
+    if (step.in_place) continue;
+    if (auto error = WriteTemporary(step)) {
+      Discard(steps);
+      return error;
+    }
+  }
+  if (auto error = Flush(steps, regular)) {
+    Discard(steps);
+    return error;
+  }
+  for (Step& step : steps) {
+    if (step.in_place) continue;
+    if (::rename(step.temporary.c_str(), step.target.c_str()) != 0) {
+      const FileError error = IoError(step.file->path, "cannot write", errno);
+      Discard(steps);
+      return error;
+    }
+    step.temporary.clear();
+  }
+  FlushFolders(steps);
+  for (const Step& step : steps) {
+    if (!step.in_place) continue;
+    if (auto error = WriteInPlace(step)) return error;
+  }
+  return std::nullopt;
+}
+
+}  // namespace host

@@ -1,0 +1,49 @@
+// Closing the window never throws work away unasked. When the work changed
+// since the program last saved or loaded, the window's close asks in a
+// message box (a rescue copy and quit, quit without saving, or cancel); a
+// quit signal (SIGTERM, SIGINT, SIGHUP), also while that box asks, or a
+// close where no box can be shown, writes the rescue copy at once and says
+// where on standard error.
+// With nothing changed every close ends the run at once.
+#pragma once
+
+#include <SDL_video.h>
+
+#include <memory>
+
+#include "run/rescue_copy.h"
+#include "machine/machine.h"
+
+namespace host {
+
+// Sends SIGTERM, SIGINT and SIGHUP to a flag that the event pump reads,
+// instead of ending the process (or becoming SDL's quit event).
+void CatchQuitSignals();
+// The quit signal that arrived, or 0.
+int PendingQuitSignal();
+
+enum class CloseAnswer : std::uint8_t { kQuit, kStay };
+
+class CloseGuard {
+ public:
+  // The rescue copy goes to the folder of the machine's drives.
+  CloseGuard(SDL_Window* window, const pc98::Machine& machine, const velkor::Program& program);
+
+  // The program saved or loaded: its work counts as kept again.
+  void Follow() { watch_.Follow(); }
+  // The window is being closed: asks when work would be lost.
+  CloseAnswer OnClose();
+  // A quit signal: keeps changed work; the process exit code.
+  int OnSignal(int signal);
+
+ private:
+  // Writes the rescue copy and reports on stderr; false on failure.
+  bool Rescue();
+
+  SDL_Window* window_;
+  const pc98::Machine& machine_;
+  const velkor::Program& program_;
+  WorkWatch watch_;
+};
+
+}  // namespace host

@@ -1,0 +1,352 @@
+#include "window/sdl_host.h"
+
+#include <SDL.h>
+#include <poll.h>
+
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "core/frame_tick.h"
+#include "run/rescue_copy.h"
+#include "window/close_guard.h"
+#include "window/key_map.h"
+#include "window/lamp_strip.h"
+#include "window/screenshot.h"
+#include "window/window_manager.h"
+#include "window/x11_socket.h"
+#include "machine/scan_codes.h"
+
+namespace host {
+namespace {
+
+constexpr const char* kTitle = "VELKOR";
+constexpr pc98::Ticks kTitleMessageTicks = pc98::TicksFromMilliseconds(4000);
+constexpr pc98::Ticks kMutedBeepFlashTicks = pc98::TicksFromMilliseconds(100);
+
+}  // namespace
+
+SdlHost::SdlHost(SDL_Window* window, BeeperAudio* audio, const WindowLook& look)
+    : window_(window),
+      audio_(audio),
+      presenter_(window, look.fit),
+      start_(std::chrono::steady_clock::now()),
+      keypad_digits_(look.keypad_digits),
+      x_socket_(X11Socket(window)) {
+  if (ClearToBlack(window_)) presenter_.StartOnBlack();
+}
+
+void SdlHost::ShowFirst(pc98::Machine& machine) {
+  UpdateLamps(machine);
+  // The program's first screen is shown as soon as it waits, like an
+  // answer to a key, not at the next frame.
+  input_since_check_ = true;
+}
+
+pc98::Ticks SdlHost::WallTicks() const {
+  const auto elapsed = std::chrono::steady_clock::now() - start_;
+  const auto us = static_cast<pc98::Ticks>(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count());
+  return us / 1'000'000 * pc98::kTicksPerSecond + us % 1'000'000 * pc98::kTicksPerSecond / 1'000'000;
+}
+
+bool SdlHost::PumpInput(pc98::Machine& machine) {
+  x_traffic_ = false;
+  if (close_guard_ != nullptr) close_guard_->Follow();
+  if (const int signal = PendingQuitSignal()) HandleQuit(machine, signal);
+  bool keys = false;
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    switch (event.type) {
+      case SDL_QUIT:
+        HandleQuit(machine, 0);
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        keys = HandleKey(machine, event.key) || keys;
+        break;
+      case SDL_WINDOWEVENT:
+        HandleWindowEvent(machine, event.window);
+        break;
+      default:
+        break;
+    }
+  }
+  if (title_reset_at_ && WallTicks() >= *title_reset_at_) {
+    title_reset_at_.reset();
+    SDL_SetWindowTitle(window_, TitleWithLamps(lamps_).c_str());
+    x_traffic_ = true;
+  }
+  if (flash_until_ && WallTicks() >= *flash_until_) flash_until_.reset();
+  UpdateLamps(machine);
+  if (keys) input_since_check_ = true;
+  return keys;
+}
+
+bool SdlHost::HandleKey(pc98::Machine& machine, const SDL_KeyboardEvent& key) {
+  // The machine's keyboard makes its own repeats; the host's are dropped.
+  if (key.repeat != 0) return false;
+  const SDL_Scancode scancode = key.keysym.scancode;
+  if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return false;
+  const bool down = key.type == SDL_KEYDOWN;
+  if (help_) {
+    if (down) CloseHelp();
+    return false;
+  }
+  if (down) {
+    switch (WindowKeyFor(scancode, key.keysym.mod)) {
+      case WindowKey::kFullscreen:
+        ToggleFullscreen();
+        return false;
+      case WindowKey::kScreenshot:
+        if ((key.keysym.mod & KMOD_SHIFT) != 0 && program_ != nullptr &&
+            program_->editor.ColourMode == velkor::kColourMode16) {
+          WritePalette();
+        } else {
+          TakeScreenshot(machine);
+        }
+        return false;
+      case WindowKey::kKeypadDigits:
+        ToggleKeypadDigits(machine);
+        return true;
+      case WindowKey::kKeyHelp:
+        OpenHelp(machine);
+        return false;
+      case WindowKey::kNone:
+        break;
+    }
+  }
+  const SDL_Scancode pc98_key = keypad_digits_ ? KeypadKeyFor(scancode) : scancode;
+  return down ? held_.Down(pc98_key, machine.keyboard(), machine.now())
+              : held_.Up(pc98_key, machine.keyboard(), machine.now());
+}
+
+void SdlHost::HandleWindowEvent(pc98::Machine& machine, const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+      presenter_.Repaint();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      // Keys let go of outside the window send no key up.
+      ReleaseAllKeys(machine);
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlHost::HandleQuit(pc98::Machine& machine, int signal) {
+  if (close_guard_ == nullptr) throw WindowClosed{signal == 0 ? 0 : 128 + signal};
+  if (signal != 0) throw WindowClosed{close_guard_->OnSignal(signal)};
+  if (close_guard_->OnClose() == CloseAnswer::kQuit) throw WindowClosed{0};
+  // The box took the keyboard and covered the picture.
+  ReleaseAllKeys(machine);
+  presenter_.Repaint();
+  x_traffic_ = true;
+}
+
+void SdlHost::ReleaseAllKeys(pc98::Machine& machine) { held_.ReleaseAll(machine.keyboard(), machine.now()); }
+
+SleepResult SdlHost::Sleep(pc98::Ticks ticks) {
+  const auto us = static_cast<std::int64_t>(ticks * 1'000'000 / pc98::kTicksPerSecond);
+  if (us <= 0) return SleepResult::kUnwatched;
+  if (x_socket_ >= 0) {
+    // Events that SDL or Xlib took in already do not show on the socket:
+    // after calls that talk to the server, look at the queue first.
+    if (x_traffic_ || HousekeepingDue() || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) {
+      return SleepResult::kInput;
+    }
+    pollfd watch{x_socket_, POLLIN, 0};
+    const timespec timeout{static_cast<time_t>(us / 1'000'000), static_cast<long>(us % 1'000'000) * 1000};
+    // Data on the socket, or a signal (SDL makes SIGINT a quit event).
+    return ppoll(&watch, 1, &timeout, nullptr) != 0 ? SleepResult::kInput : SleepResult::kQuiet;
+  }
+  if (us >= 1000) {
+    // Whole milliseconds, waking at once when an event arrives; the rest
+    // is slept by the next call.
+    const bool event = SDL_WaitEventTimeout(nullptr, static_cast<int>(us / 1000)) != 0;
+    return event ? SleepResult::kInput : SleepResult::kQuiet;
+  }
+  std::this_thread::sleep_for(std::chrono::microseconds(us));
+  return SleepResult::kUnwatched;
+}
+
+bool SdlHost::HousekeepingDue() const {
+  const pc98::Ticks now = WallTicks();
+  return (title_reset_at_ && now >= *title_reset_at_) || (flash_until_ && now >= *flash_until_);
+}
+
+void SdlHost::Idle(pc98::Machine& machine) {
+  // The answer to a key is shown at once, even in a frame that was shown
+  // already (the cursor blinked at its start, say).
+  if (input_since_check_) Present(machine);
+}
+
+pc98::Ticks SdlHost::QuietUntil(const pc98::Machine& machine) const {
+  // A change not shown yet is shown at the next frame.
+  if (input_since_check_ || watch_.Changed(machine, machine.frame())) return 0;
+  pc98::Ticks until = ~pc98::Ticks{0};
+  if (const auto frame = watch_.NextPhaseChange(machine, machine.frame())) until = pc98::FrameStart(*frame);
+  if (machine.FrameHandlerRuns()) {
+    // The vertical sync is unmasked only while the editor's frame tick is
+    // on it (as ScreenInUse reads it too); what else a handler draws, and
+    // when, is unknown.
+    if (program_ == nullptr) return 0;
+    if (const auto ticks = velkor::TicksUntilScreenChange(*program_)) {
+      until = std::min(until, pc98::FrameStart(machine.frame() + static_cast<std::uint64_t>(*ticks)));
+    }
+  }
+  for (const auto& due : {title_reset_at_, flash_until_}) {
+    if (due) until = std::min(until, *due);
+  }
+  return until;
+}
+
+void SdlHost::OnBeep(std::uint64_t /*frame*/) {
+  if (audio_ != nullptr) {
+    audio_->Beep();
+    return;
+  }
+  flash_until_ = WallTicks() + kMutedBeepFlashTicks;
+  if (machine_ != nullptr) UpdateLamps(*machine_);
+}
+
+void SdlHost::UpdateLamps(const pc98::Machine& machine) {
+  const std::uint8_t locks = machine.keyboard().GroupState(pc98::kShiftStateGroup);
+  Lamps lamps;
+  lamps.kana = (locks & pc98::kKanaBit) != 0;
+  lamps.caps = (locks & pc98::kCapsBit) != 0;
+  lamps.keypad_digits = keypad_digits_;
+  lamps.flash = flash_until_.has_value();
+  if (lamps == lamps_) return;
+  const bool title_changes =
+      lamps.kana != lamps_.kana || lamps.caps != lamps_.caps || lamps.keypad_digits != lamps_.keypad_digits;
+  lamps_ = lamps;
+  presenter_.ShowLamps(lamps);
+  if (title_changes && !title_reset_at_) SDL_SetWindowTitle(window_, TitleWithLamps(lamps).c_str());
+  x_traffic_ = true;
+}
+
+void SdlHost::ShowPicture(RowMask rows) {
+  if (!help_) {
+    presenter_.Show(picture_, rows);
+    return;
+  }
+  with_help_ = picture_;
+  DrawHelpOverlay(*help_, with_help_);
+  presenter_.Show(with_help_, kAllRows);
+}
+
+void SdlHost::OpenHelp(pc98::Machine& machine) {
+  // The SHIFT of SHIFT+F11 went to the machine: it is let go of there.
+  ReleaseAllKeys(machine);
+  help_ = program_ != nullptr ? ScreenInUse(machine, *program_) : HelpScreen::kMenu;
+  RenderScreen(machine, machine.frame(), picture_);
+  ShowPicture(kAllRows);
+  x_traffic_ = true;
+}
+
+void SdlHost::CloseHelp() {
+  help_.reset();
+  presenter_.Show(picture_, kAllRows);
+  x_traffic_ = true;
+}
+
+void SdlHost::ToggleKeypadDigits(pc98::Machine& machine) {
+  // Keys held now would be let go of under their other meaning.
+  ReleaseAllKeys(machine);
+  keypad_digits_ = !keypad_digits_;
+  UpdateLamps(machine);
+}
+
+void SdlHost::OnFrame(std::uint64_t frame) {
+  if (machine_ == nullptr) return;
+  // While the machine catches up with the wall clock, its frames pass
+  // unseen; the one it catches up at is shown.
+  if (pc98::FrameAt(WallTicks()) > frame + 1) return;
+  PresentIfChanged(*machine_);
+}
+
+void SdlHost::PresentIfChanged(pc98::Machine& machine) {
+  if (presented_frame_ == machine.frame()) return;
+  Present(machine);
+}
+
+void SdlHost::Present(pc98::Machine& machine) {
+  const std::uint64_t frame = machine.frame();
+  input_since_check_ = false;
+  // Only the rows that may have changed are rendered; the rest of picture_
+  // is still the picture last shown.
+  const RowMask rows = watch_.ChangedRows(machine, frame);
+  if (rows == 0) return;
+  RenderRows(machine, frame, rows, picture_);
+  watch_.Take(machine, frame);
+  ShowPicture(rows);
+  x_traffic_ = true;
+  presented_frame_ = frame;
+}
+
+// Leaving fullscreen puts the window back where and as large as it was.
+// Without a window manager nobody acts on the fullscreen request: the
+// window is then laid over the display by hand, and put back by hand.
+void SdlHost::ToggleFullscreen() {
+  const bool fullscreen = windowed_.has_value();
+  if (!fullscreen) {
+    SDL_Rect place;
+    SDL_GetWindowPosition(window_, &place.x, &place.y);
+    SDL_GetWindowSize(window_, &place.w, &place.h);
+    windowed_ = place;
+    SDL_Rect display;
+    if (!HasWindowManager(window_) && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) == 0) {
+      SDL_SetWindowPosition(window_, display.x, display.y);
+      SDL_SetWindowSize(window_, display.w, display.h);
+    } else {
+      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+  } else {
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowSize(window_, windowed_->w, windowed_->h);
+    SDL_SetWindowPosition(window_, windowed_->x, windowed_->y);
+    windowed_.reset();
+  }
+  presenter_.Invalidate();
+  presenter_.Repaint();
+  x_traffic_ = true;
+}
+
+void SdlHost::TakeScreenshot(const pc98::Machine& machine) {
+  Picture shot;
+  RenderScreen(machine, machine.frame(), shot);
+  std::error_code ec;
+  const std::filesystem::path folder = std::filesystem::current_path(ec);
+  std::string error;
+  const auto path = ec ? std::nullopt : SaveScreenshot(shot, folder, &error);
+  if (path) {
+    ShowTitle(std::string(kTitle) + " - screenshot " + path->string());
+  } else {
+    ShowTitle(std::string(kTitle) + " - screenshot failed: " + (ec ? ec.message() : error));
+  }
+}
+
+// Beside the pattern files: where the rescue copy goes too.
+void SdlHost::WritePalette() {
+  const std::filesystem::path folder = machine_ != nullptr ? RescueFolder(machine_->drives()) : ".";
+  std::string error;
+  const auto path = SavePalette(program_->tools.AnalogPalette, folder, &error);
+  if (path) {
+    ShowTitle(std::string(kTitle) + " - palette " + path->string());
+  } else {
+    ShowTitle(std::string(kTitle) + " - palette failed: " + error);
+  }
+}
+
+void SdlHost::ShowTitle(const std::string& text) {
+  SDL_SetWindowTitle(window_, text.c_str());
+  x_traffic_ = true;
+  title_reset_at_ = WallTicks() + kTitleMessageTicks;
+}
+
+}  // namespace host

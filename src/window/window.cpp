@@ -1,0 +1,141 @@
+#include "window/window.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+
+#include "core/program.h"
+#include "run/program_run.h"
+#include "window/audio.h"
+#include "window/close_guard.h"
+#include "window/key_map.h"
+#include "window/quiet_stderr.h"
+#include "window/realtime_driver.h"
+#include "window/sdl_host.h"
+#include "machine/machine.h"
+
+namespace host {
+namespace {
+
+// SDL falls back to video drivers that draw nowhere when there is no
+// display; they count only when the user asked for one.
+bool ShowsOnScreen() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return false;
+  const std::string_view name(driver);
+  if (name != "offscreen" && name != "dummy") return true;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return asked != nullptr && name == asked;
+}
+
+// SDL for the run: video, and audio unless muted; shut down in reverse.
+class SdlSession {
+ public:
+  SdlSession() = default;
+  ~SdlSession() {
+    audio_.reset();
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    SDL_Quit();
+  }
+  SdlSession(const SdlSession&) = delete;
+  SdlSession& operator=(const SdlSession&) = delete;
+
+  bool OpenWindow(const WindowOptions& options) {
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // Quit signals keep changed work (close_guard.h) instead of becoming a
+    // close that would ask in a box.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    CatchQuitSignals();
+    // The window surface straight on the display server (shared memory on
+    // X11): only the changed box of a frame travels. The accelerated path
+    // re-uploads and redraws whole frames and loads the OpenGL stack, which
+    // without a GPU costs five times the CPU and a hundred megabytes. The
+    // environment variable SDL_FRAMEBUFFER_ACCELERATION still decides.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    int init = 0;
+    {
+      const QuietStderr quiet;
+      init = SDL_Init(SDL_INIT_VIDEO);
+    }
+    if (init != 0) {
+      std::fprintf(stderr, "velkor: no display to open the window on (%s); use --script FILE to run without one\n",
+                   SDL_GetError());
+      return false;
+    }
+    if (!ShowsOnScreen()) {
+      std::fprintf(stderr, "velkor: no display to open the window on; use --script FILE to run without one\n");
+      return false;
+    }
+    // --fullscreen goes through the window's own key (SdlHost), so that
+    // leaving fullscreen finds the window's size and place.
+    const Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
+    window_ = SDL_CreateWindow("VELKOR", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kPictureWidth * options.scale,
+                               PictureHeightAt(options.scale, options.aspect) + kLampStripHeight, flags);
+    if (window_ == nullptr) {
+      std::fprintf(stderr, "velkor: cannot open the window (%s); use --script FILE to run without one\n",
+                   SDL_GetError());
+      return false;
+    }
+    // Keys are read as keys; no text input or input method is needed.
+    SDL_StopTextInput();
+    return true;
+  }
+
+  // The beeper, not yet open: Open starts the sound system, and the beeper
+  // finds its device on a thread of its own while the first frame is drawn.
+  void CreateAudio() { audio_ = std::make_unique<BeeperAudio>(); }
+  // A missing audio device only mutes the beeper.
+  void OpenAudio() {
+    if (!audio_) return;
+    // Devices come and go without the program's notice.
+    SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
+    SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
+    std::string error;
+    if (!audio_->Open(&error)) {
+      std::fprintf(stderr, "velkor: no audio device (%s); the beeper is mute\n", error.c_str());
+    }
+  }
+
+  SDL_Window* window() const { return window_; }
+  BeeperAudio* audio() const { return audio_.get(); }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  std::unique_ptr<BeeperAudio> audio_;
+};
+
+}  // namespace
+
+int RunWindow(const WindowOptions& options) {
+  SdlSession sdl;
+  if (!sdl.OpenWindow(options)) return 1;
+  if (!options.mute) sdl.CreateAudio();
+
+  WindowLook look;
+  look.fit = FitOptions{options.aspect, options.smooth};
+  look.keypad_digits = options.keypad_digits;
+  SdlHost sdl_host(sdl.window(), sdl.audio(), look);
+  if (options.fullscreen) sdl_host.StartFullscreen();
+  RealTimeDriver driver(sdl_host);
+  host::ProgramRun run(driver, &sdl_host, options.drives);
+  sdl_host.Attach(run.machine());
+  sdl_host.ShowFirst(run.machine());
+  sdl.OpenAudio();
+
+  velkor::Program& program = run.program();
+  ApplyColourSettings(options.colours, program);
+  sdl_host.AttachProgram(program);
+  // The work as the settings leave it counts as kept.
+  CloseGuard close_guard(sdl.window(), run.machine(), program);
+  sdl_host.SetCloseGuard(&close_guard);
+  try {
+    return run.Run().exit_code;
+  } catch (const WindowClosed& closed) {
+    return closed.exit_code;
+  }
+}
+
+}  // namespace host
