@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "core/program.h"
-#include "run/renderer.h"
-#include "window/screen_watch.h"
 #include "machine/keyboard.h"
 #include "machine/machine.h"
+#include "run/renderer.h"
 #include "shell/shell.h"
+#include "window/screen_watch.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <span>
 #include <string>
 
+#include "convert/palette_file.h"
 #include "core/program.h"
 #include "fileio/host_file.h"
-#include "convert/palette_file.h"
 
 namespace host {
 

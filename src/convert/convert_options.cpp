@@ -4,8 +4,8 @@
 #include <charconv>
 #include <filesystem>
 
-#include "core/geometry.h"
 #include "convert/colour_settings.h"
+#include "core/geometry.h"
 
 namespace host {
 namespace {

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "fileio/host_file.h"
 #include "convert/palette_file.h"
+#include "fileio/host_file.h"
 #include "patterns/pattern_layout.h"
 
 namespace host {

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <map>
 
-#include "fileio/host_file.h"
 #include "dos/fat_format.h"
+#include "fileio/host_file.h"
 
 namespace host {
 

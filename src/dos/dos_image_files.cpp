@@ -4,8 +4,8 @@
 #include <chrono>
 #include <ctime>
 
-#include "image_drive.h"
 #include "dos/image_dos.h"
+#include "image_drive.h"
 
 namespace pc98::image_dos {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "dos/dos_names.h"
-#include "dos/image_drive.h"
 #include "dos/image_dos.h"
+#include "dos/image_drive.h"
 
 namespace pc98::image_dos {
 

@@ -10,9 +10,9 @@
 #include <cerrno>
 #include <ctime>
 
+#include "dos/image_dos.h"
 #include "dos/image_drive.h"
 #include "machine.h"
-#include "dos/image_dos.h"
 
 namespace pc98 {
 

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "run/quoted.h"
 #include "dos/image_drive.h"
+#include "run/quoted.h"
 
 namespace host {
 

@@ -12,13 +12,13 @@
 #include <cstring>
 #include <system_error>
 
-#include "core/geometry.h"
 #include "convert/colour_settings.h"
-#include "fileio/host_file.h"
 #include "convert/palette_file.h"
-#include "run/renderer.h"
-#include "patterns/pattern_data.h"
+#include "core/geometry.h"
 #include "fileio/file_replacement.h"
+#include "fileio/host_file.h"
+#include "patterns/pattern_data.h"
+#include "run/renderer.h"
 
 namespace host {
 namespace {

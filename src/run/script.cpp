@@ -4,9 +4,9 @@
 #include <charconv>
 #include <optional>
 
-#include "run/quoted.h"
 #include "machine/key_names.h"
 #include "machine/keyboard.h"
+#include "run/quoted.h"
 
 namespace host {
 

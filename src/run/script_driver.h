@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "run/script.h"
 #include "machine/machine.h"
 #include "machine/machine_time_driver.h"
+#include "run/script.h"
 
 namespace host {
 

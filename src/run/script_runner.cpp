@@ -6,11 +6,11 @@
 #include <sstream>
 
 #include "fileio/host_file.h"
+#include "machine/machine.h"
 #include "run/program_run.h"
 #include "run/script.h"
 #include "run/script_driver.h"
 #include "run/text_dump.h"
-#include "machine/machine.h"
 
 namespace host {
 

@@ -11,8 +11,8 @@
 
 #include <memory>
 
-#include "run/rescue_copy.h"
 #include "machine/machine.h"
+#include "run/rescue_copy.h"
 
 namespace host {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "core/program.h"
-#include "run/renderer.h"
 #include "machine/machine.h"
+#include "run/renderer.h"
 
 namespace host {
 

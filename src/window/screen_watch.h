@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "run/renderer.h"
 #include "machine/machine.h"
+#include "run/renderer.h"
 
 namespace host {
 

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "core/frame_tick.h"
+#include "machine/scan_codes.h"
 #include "run/rescue_copy.h"
 #include "window/close_guard.h"
 #include "window/key_map.h"
@@ -17,7 +18,6 @@
 #include "window/screenshot.h"
 #include "window/window_manager.h"
 #include "window/x11_socket.h"
-#include "machine/scan_codes.h"
 
 namespace host {
 namespace {

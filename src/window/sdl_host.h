@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "core/program.h"
+#include "machine/machine.h"
 #include "run/renderer.h"
 #include "window/audio.h"
 #include "window/help_overlay.h"
@@ -21,7 +22,6 @@
 #include "window/presenter.h"
 #include "window/realtime_driver.h"
 #include "window/screen_watch.h"
-#include "machine/machine.h"
 
 namespace host {
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/program.h"
+#include "machine/machine.h"
 #include "run/program_run.h"
 #include "window/audio.h"
 #include "window/close_guard.h"
@@ -15,7 +16,6 @@
 #include "window/quiet_stderr.h"
 #include "window/realtime_driver.h"
 #include "window/sdl_host.h"
-#include "machine/machine.h"
 
 namespace host {
 namespace {

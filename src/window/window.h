@@ -4,8 +4,8 @@
 #include <string>
 
 #include "convert/colour_settings.h"
-#include "window/picture_fit.h"
 #include "dos/drives.h"
+#include "window/picture_fit.h"
 
 namespace host {
 

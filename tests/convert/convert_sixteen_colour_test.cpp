@@ -5,9 +5,9 @@
 
 #include <cstdio>
 
-#include "convert_fixture.h"
 #include "convert/colour_settings.h"
 #include "convert/indexed_png.h"
+#include "convert_fixture.h"
 #include "support/scenario.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "support/dos_test_folder.h"
 #include "dos/image_drive.h"
+#include "support/dos_test_folder.h"
 #include "support/run_command.h"
 
 namespace {

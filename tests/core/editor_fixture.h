@@ -9,9 +9,9 @@
 
 #include "core/frame_tick.h"
 #include "core/program.h"
-#include "run/program_run.h"
 #include "machine/machine.h"
 #include "machine/machine_time_driver.h"
+#include "run/program_run.h"
 
 namespace velkor_test {
 

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "support/dos_test_folder.h"
 #include "machine/machine.h"
+#include "support/dos_test_folder.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 
 #include "core/message_area.h"
 #include "files/files.h"
-#include "run/program_run.h"
-#include "run/text_dump.h"
-#include "support/dos_test_folder.h"
 #include "machine/key_names.h"
 #include "machine/keyboard.h"
 #include "machine/machine.h"
 #include "machine/machine_time_driver.h"
+#include "run/program_run.h"
+#include "run/text_dump.h"
+#include "support/dos_test_folder.h"
 
 namespace velkor_test {
 

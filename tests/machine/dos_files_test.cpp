@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "support/dos_test_folder.h"
 #include "machine/machine.h"
+#include "support/dos_test_folder.h"
 
 namespace {
 

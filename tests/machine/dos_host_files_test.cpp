@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "support/dos_test_folder.h"
 #include "machine/machine.h"
+#include "support/dos_test_folder.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "support/dos_test_folder.h"
 #include "machine/machine.h"
+#include "support/dos_test_folder.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <functional>
 #include <iterator>
 
-#include "core/geometry.h"
 #include "convert/colour_settings.h"
 #include "convert/indexed_png.h"
-#include "patterns/pattern_data.h"
+#include "core/geometry.h"
 #include "machine/machine.h"
+#include "patterns/pattern_data.h"
 
 namespace host {
 namespace {

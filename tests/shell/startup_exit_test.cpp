@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "run/program_run.h"
 #include "machine/machine.h"
 #include "machine/machine_time_driver.h"
+#include "run/program_run.h"
 #include "shell/shell.h"
 
 namespace {

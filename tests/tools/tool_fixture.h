@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "core/program.h"
+#include "machine/machine.h"
 #include "run/program_run.h"
 #include "run/script_driver.h"
-#include "machine/machine.h"
 
 namespace velkor_test {
 

@@ -12,9 +12,9 @@
 #include "core/panel.h"
 #include "editor/cursor.h"
 #include "editor/private/editor_loop.h"
+#include "machine/ports.h"
 #include "patterns/blocks.h"
 #include "patterns/pattern_data.h"
-#include "machine/ports.h"
 #include "tools/tools.h"
 
 namespace velkor {
