@@ -22,6 +22,23 @@ std::string Lower(std::string text) {
   return text;
 }
 
+// Renames from over to only when nothing has that name; 0, or the errno.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+#else
+  // Without renameat2 (the web page's file system), an exclusive create
+  // takes the name first; the flushed file then replaces that empty one.
+  const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return errno;
+  ::close(fd);
+  if (::rename(from.c_str(), to.c_str()) == 0) return 0;
+  const int error = errno;
+  ::unlink(to.c_str());
+  return error;
+#endif
+}
+
 // Writes a new file at path with the bytes, never over an existing one: the
 // bytes go to a temporary file beside it, flushed, which then takes the
 // name only if nothing has it.
@@ -45,10 +62,7 @@ std::optional<FileError> WriteNewFile(const std::string& path, const std::vector
   int error = ok ? 0 : errno;
   if (ok && ::fsync(fd) != 0) ok = false, error = errno;
   if (::close(fd) != 0 && ok) ok = false, error = errno;
-  if (ok && ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) {
-    ok = false;
-    error = errno;
-  }
+  if (ok && (error = RenameNoReplace(temporary, path)) != 0) ok = false;
   if (!ok) {
     ::unlink(temporary.c_str());
     if (error == EEXIST) return FileError{path, "exists; mkdisk does not replace a file", kExitBadInput};

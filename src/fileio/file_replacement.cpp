@@ -23,9 +23,18 @@ constexpr std::string_view kPrefix = ".velkor-save-";
 constexpr int kNameAttempts = 16;
 constexpr mode_t kPermissionBits = 07777;
 
+// Bytes from the system's random source; false when it has none ready.
+bool RandomBytes(void* bytes, std::size_t count) {
+#ifdef __EMSCRIPTEN__
+  return ::getentropy(bytes, count) == 0;
+#else
+  return ::getrandom(bytes, count, GRND_NONBLOCK) == static_cast<ssize_t>(count);
+#endif
+}
+
 std::string RandomName() {
   std::uint64_t value = 0;
-  if (::getrandom(&value, sizeof value, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof value)) {
+  if (!RandomBytes(&value, sizeof value)) {
     std::random_device device;
     value = (static_cast<std::uint64_t>(device()) << 32 | device()) ^ static_cast<std::uint64_t>(::getpid());
   }

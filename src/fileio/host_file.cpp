@@ -17,6 +17,16 @@
 namespace host {
 namespace {
 
+// Flushes the whole file system the file is on. The web page's file system
+// has no syncfs: there each file's own flush stands in for it.
+bool SyncFileSystem(int fd) {
+#ifdef __EMSCRIPTEN__
+  return ::fsync(fd) == 0;
+#else
+  return ::syncfs(fd) == 0;
+#endif
+}
+
 namespace fs = std::filesystem;
 
 FileError IoError(const std::string& path, const std::string& doing, int error_number) {
@@ -115,7 +125,7 @@ std::optional<FileError> Flush(std::vector<Step>& steps, std::size_t regular) {
     } else {
       struct stat info {};
       ok = ::fstat(step.fd, &info) == 0;
-      if (ok && flushed.insert(info.st_dev).second) ok = ::syncfs(step.fd) == 0;
+      if (ok && flushed.insert(info.st_dev).second) ok = SyncFileSystem(step.fd);
     }
     const int error_number = errno;
     const bool closed = ::close(step.fd) == 0;
