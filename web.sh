@@ -5,8 +5,6 @@
 #   web.sh            installs what is missing (Debian), builds the page
 #   web.sh --serve    the same, then serves the page on http://127.0.0.1:8098/
 #                     (--port N for another port)
-#   web.sh --tests    the same, and the wasm builds of the unit and scenario
-#                     tests (run under node by ctest)
 # zlib and libpng are built from their Debian sources (apt-get source, which
 # needs deb-src entries: added beside the deb entries when there are none)
 # into build-web/deps/.
@@ -14,14 +12,12 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
 out=$top/build-web
 serve=false
-tests=OFF
 port=8098
 while [[ $# -gt 0 ]]; do
   case $1 in
     --serve) serve=true ;;
-    --tests) tests=ON ;;
     --port) port=$2; shift ;;
-    *) echo "usage: web.sh [--serve [--port N]] [--tests]" >&2; exit 2 ;;
+    *) echo "usage: web.sh [--serve [--port N]]" >&2; exit 2 ;;
   esac
   shift
 done
@@ -116,18 +112,14 @@ fi
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 werror=OFF
 if [[ -n ${CI:-} ]]; then werror=ON; fi
-setup=(-DCMAKE_BUILD_TYPE=Release -DVELKOR_WINDOW=OFF -DVELKOR_WEB=ON -DVELKOR_BENCH=OFF -DVELKOR_TESTS="$tests"
+setup=(-DCMAKE_BUILD_TYPE=Release -DVELKOR_WINDOW=OFF -DVELKOR_WEB=ON -DVELKOR_BENCH=OFF -DVELKOR_TESTS=OFF
   -DVELKOR_WERROR="$werror" -DVELKOR_MAKE_FONT="$make_font" -DVELKOR_PAGE_DIR="$out/page"
   -DPNG_PNG_INCLUDE_DIR="$deps/include" -DPNG_LIBRARY="$deps/lib/libpng.a"
   -DZLIB_INCLUDE_DIR="$deps/include" -DZLIB_LIBRARY="$deps/lib/libz.a"
-  -DCLI11_DIR="$deps/cmake/CLI11" -Dnlohmann_json_DIR="$deps/cmake/nlohmann_json"
-  -DGTEST_ROOT="$deps/gtest")
+  -DCLI11_DIR="$deps/cmake/CLI11" -Dnlohmann_json_DIR="$deps/cmake/nlohmann_json")
 if command -v ninja >/dev/null; then setup+=(-G Ninja); fi
-if [[ $tests == ON ]]; then "$top/scripts/web-gtest.sh" "$deps"; fi
 emcmake cmake -S "$top" -B "$out/build" "${setup[@]}" >/dev/null
-targets=(--target velkor_page)
-if [[ $tests == ON ]]; then targets=(); fi
-cmake --build "$out/build" -j"$(nproc)" "${targets[@]}"
+cmake --build "$out/build" -j"$(nproc)" --target velkor_page
 echo "The page: $out/page/index.html"
 
 if $serve; then

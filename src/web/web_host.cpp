@@ -16,6 +16,7 @@ EM_JS(void, velkor_page_show, (const std::uint8_t* rgba, int top, int rows), { M
 EM_JS(void, velkor_page_lamps, (int bits), { Module.velkorLamps(bits); });
 EM_JS(void, velkor_page_beep, (), { Module.velkorBeep(); });
 EM_JS(void, velkor_page_sync, (), { Module.velkorSync(); });
+EM_JS(void, velkor_page_key_wait, (double keys_taken), { Module.velkorKeyWait(keys_taken); });
 // Resolves after `ms` milliseconds, or at once when the page queues a key.
 EM_ASYNC_JS(int, velkor_page_wait, (double ms), { return await Module.velkorWait(ms); });
 // NOLINTEND
@@ -55,6 +56,7 @@ bool WebHost::PumpInput(pc98::Machine& machine) {
   while (!keys_.empty()) {
     const PageKey key = std::move(keys_.front());
     keys_.pop_front();
+    ++keys_taken_;
     changed = HandleKey(machine, key) || changed;
   }
   UpdateLamps(machine);
@@ -202,6 +204,13 @@ std::string WebHost::FolderSignature() const {
     signature += ':' + std::to_string(info.st_size) + ':' + std::to_string(info.st_mtime) + '/';
   }
   return signature;
+}
+
+void PageDriver::Wait(pc98::Machine& machine, pc98::Ticks until, pc98::WaitReason reason) {
+  if (reason == pc98::WaitReason::kKey && !machine.keyboard().HasKeyWord()) {
+    velkor_page_key_wait(static_cast<double>(host_.keys_taken()));
+  }
+  driver_.Wait(machine, until, reason);
 }
 
 }  // namespace host

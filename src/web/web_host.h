@@ -43,6 +43,8 @@ class WebHost : public HostPort, public pc98::MachineObserver {
   void Repaint();
   // Syncs drive A: now when a file there changed since the last sync.
   void SyncIfChanged();
+  // How many of the page's key events the machine has taken in.
+  std::uint64_t keys_taken() const { return keys_taken_; }
 
   // HostPort
   pc98::Ticks WallTicks() const override;
@@ -71,6 +73,7 @@ class WebHost : public HostPort, public pc98::MachineObserver {
   const velkor::Program* program_ = nullptr;
   double start_ms_;
   std::deque<PageKey> keys_;
+  std::uint64_t keys_taken_ = 0;
   bool release_all_ = false;
   WebHeldKeys held_;
   bool keypad_digits_;
@@ -82,6 +85,26 @@ class WebHost : public HostPort, public pc98::MachineObserver {
   bool input_since_check_ = true;
   std::optional<HelpScreen> help_;
   int lamps_ = -1;  // KANA, CAPS, KEYPAD as bits 0-2, as last shown
+};
+
+}  // namespace host
+
+namespace host {
+
+// The real-time driver, telling the page each time the program waits for a
+// key with an empty key buffer, and how many of its key events the machine
+// had taken in by then: the moment the script runner plays its next step,
+// which the page's tests wait for.
+class PageDriver : public pc98::Driver {
+ public:
+  explicit PageDriver(WebHost& host) : host_(host), driver_(host) {}
+
+  pc98::Ticks Now(const pc98::Machine& machine) const override { return driver_.Now(machine); }
+  void Wait(pc98::Machine& machine, pc98::Ticks until, pc98::WaitReason reason) override;
+
+ private:
+  WebHost& host_;
+  RealTimeDriver driver_;
 };
 
 }  // namespace host

@@ -5,6 +5,7 @@
 // The page calls the functions below (exported by name) for keys and for
 // the conversions of `velkor export`.
 #include <emscripten.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -16,7 +17,6 @@
 #include "patterns/pattern_data.h"
 #include "run/drive_options.h"
 #include "run/program_run.h"
-#include "run/realtime_driver.h"
 #include "web/web_host.h"
 
 // NOLINTBEGIN
@@ -48,7 +48,7 @@ EMSCRIPTEN_KEEPALIVE void velkor_repaint() {
   if (page_host != nullptr) page_host->Repaint();
 }
 
-// `velkor export INPUT -o OUTPUT` in the size, format and colours the
+// `velkor export INPUT -o OUTPUT` (INPUT a file of drive A:) in the size, format and colours the
 // editor has now; the exit code, with the error line in velkor_error().
 EMSCRIPTEN_KEEPALIVE int velkor_export(const char* input, const char* output) {
   host::ExportOptions options;
@@ -80,6 +80,9 @@ int main(int argc, char** argv) {
     if (arg == "--colours" && i + 1 < argc) sixteen = std::strcmp(argv[++i], "16") == 0;
     if (arg == "--keypad") keypad = true;
   }
+  // The current folder is drive A:'s, where the conversions find their
+  // inputs by the names the page lists.
+  ::chdir("/A");
   pc98::Drives drives;
   for (const char* option : {"A=/A", "B=/B"}) {
     if (const auto error = host::ApplyDriveOption(option, drives)) {
@@ -88,7 +91,7 @@ int main(int argc, char** argv) {
     }
   }
   static host::WebHost web_host("/A", keypad);
-  static host::RealTimeDriver driver(web_host);
+  static host::PageDriver driver(web_host);
   static host::ProgramRun run(driver, &web_host, drives);
   host::ColourSettings colours;
   colours.colours = sixteen ? 16 : 8;

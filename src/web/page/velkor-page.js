@@ -14,7 +14,7 @@
   // What the tests and the benchmark read: when the first picture and the
   // last key's answer reached the canvas, and whether the run started.
   const page = (window.velkorPage = { started: false, ended: false, firstPicture: null, lastKey: null,
-    lastKeyShown: null, syncs: 0, syncing: false });
+    lastKeyShown: null, syncs: 0, syncing: false, keysSent: 0, keyWaitTaken: -1 });
 
   let waking = null;
   let syncing = false;
@@ -131,6 +131,9 @@
       waking = () => { clearTimeout(timer); waking = null; resolve(1); };
     }),
     velkorEnded: (code) => ended(code),
+    // The program waits for a key with none in its buffer, all keys sent
+    // before `taken` taken in.
+    velkorKeyWait: (taken) => { page.keyWaitTaken = taken; },
   });
 
   function ended(code) {
@@ -144,6 +147,24 @@
   window.addEventListener('unhandledrejection', () => { if (page.started) ended(0); });
 
   function wake() { if (waking) waking(); }
+
+  // Calls an exported function with strings and numbers. Not through
+  // ccall: while the run is suspended in a wait, ccall takes every call for
+  // one that went asynchronous and answers with a promise that never settles.
+  function call(name, ...args) {
+    const held = [];
+    const values = args.map((arg) => {
+      if (typeof arg !== 'string') return arg;
+      const pointer = Module.allocateUTF8(arg);
+      held.push(pointer);
+      return pointer;
+    });
+    try {
+      return Module['_' + name](...values);
+    } finally {
+      for (const pointer of held) Module._free(pointer);
+    }
+  }
 
   function onKey(event, down) {
     if (!page.started || page.ended) return;
@@ -165,13 +186,13 @@
     if (beepContext && beepContext.state === 'suspended') beepContext.resume();
     if (!beepContext && down) { try { beepContext = new AudioContext(); } catch (e) { /* no sound */ } }
     if (down) { page.lastKey = performance.now(); page.lastKeyShown = null; }
-    Module.ccall('velkor_key', null, ['string', 'number', 'number', 'number'],
-      [event.code, down ? 1 : 0, event.shiftKey ? 1 : 0, event.ctrlKey ? 1 : 0]);
+    page.keysSent += 1;
+    call('velkor_key', event.code, down ? 1 : 0, event.shiftKey ? 1 : 0, event.ctrlKey ? 1 : 0);
     wake();
   }
   canvas.addEventListener('keydown', (event) => onKey(event, true));
   canvas.addEventListener('keyup', (event) => onKey(event, false));
-  canvas.addEventListener('blur', () => { if (page.started) { Module.ccall('velkor_release_all', null, [], []); wake(); } });
+  canvas.addEventListener('blur', () => { if (page.started) { call('velkor_release_all'); wake(); } });
   canvas.addEventListener('mousedown', () => canvas.focus());
   window.addEventListener('pagehide', () => { if (page.started) sync(); });
   document.addEventListener('visibilitychange', () => { if (page.started && document.hidden) sync(); });
@@ -204,9 +225,9 @@
     const name = chosenFile();
     if (!name) return;
     const output = '/tmp/' + name.replace(/\.[^.]*$/, '') + extension;
-    const code = Module.ccall('velkor_export', 'number', ['string', 'string'], ['/A/' + name, output]);
+    const code = call('velkor_export', name, output);
     if (code !== 0) {
-      say(Module.ccall('velkor_error', 'string', [], []));
+      say(Module.UTF8ToString(call('velkor_error')));
       return;
     }
     const written = Module.FS.readdir('/tmp').filter((n) => n !== '.' && n !== '..');
