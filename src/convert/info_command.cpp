@@ -128,7 +128,7 @@ std::string BitsText(const PatternLayout& layout, const std::string& path, const
         hex += kDigits[byte >> 4];
         hex += kDigits[byte & 15];
       }
-      out += "  " + dots + " " + hex + "\n";
+      out += "  " + dots + hex + "\n";
     }
   }
   return out;
