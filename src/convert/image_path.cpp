@@ -99,8 +99,10 @@ FileRead ReadFromSession(ImageSession& session, const ImagePath& path, const std
   return read;
 }
 
-// Whether the disk may be written and the name's folder is there.
-std::optional<FileError> CheckWritable(ImageSession& session, const ImagePath& path, const std::string& shown) {
+// Whether the disk may be written, the name's folder is there and the new
+// file fits beside the old one (which goes only once the new one is whole).
+std::optional<FileError> CheckWritable(ImageSession& session, const ImagePath& path, const std::string& shown,
+                                       std::size_t bytes) {
   pc98::ImageDrive& drive = *session.drive;
   if (!drive.HasDisk()) return FileError{shown, "cannot read the disk image", kExitIoFailure};
   if (drive.write_protected()) return FileError{shown, "the disk is write-protected", kExitIoFailure};
@@ -114,6 +116,11 @@ std::optional<FileError> CheckWritable(ImageSession& session, const ImagePath& p
   const auto folder = pc98::NormaliseDirectory({dos.components.begin(), dos.components.end() - 1});
   std::vector<pc98::DirEntry> entries;
   if (!folder || drive.List(*folder, entries).failed) return FileError{shown, "no such folder on the disk"};
+  const pc98::DiskSpace space = drive.Space();
+  const std::uint64_t cluster = std::uint64_t{space.sectors_per_cluster} * space.bytes_per_sector;
+  if (cluster > 0 && (bytes + cluster - 1) / cluster > space.free_clusters) {
+    return FileError{shown, "the disk is full", kExitIoFailure};
+  }
   return std::nullopt;
 }
 
@@ -209,7 +216,7 @@ std::optional<FileError> WriteOutputFiles(const std::vector<PendingFile>& files)
     for (const ImageFile& file : list) {
       ImageSession session;
       if (const auto error = OpenSession(file.path, file.shown, session)) return error;
-      if (const auto error = CheckWritable(session, file.path, file.shown)) return error;
+      if (const auto error = CheckWritable(session, file.path, file.shown, file.bytes.size())) return error;
     }
   }
   if (const auto error = WriteWholeFiles(host_files)) return error;
