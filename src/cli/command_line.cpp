@@ -109,7 +109,8 @@ void AddPreview(CLI::App& command, PreviewOptions& options) {
       ->required()
       ->type_name("X,Y")
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-  command.add_option("--background", options.background, "A 640 x 400 PNG in the palette's colours (default: a checker)")
+  command
+      .add_option("--background", options.background, "A 640 x 400 PNG in the palette's colours (default: a checker)")
       ->type_name("PNG");
   command.add_option("-o,--output", options.output, "The 640 x 400 PNG to write")->required()->type_name("OUT.png");
 }
@@ -197,12 +198,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line) {
     return code == 0 ? kExitDone : kExitBadInput;
   }
   const std::pair<const CLI::App*, Subcommand> commands[] = {
-      {export_command, Subcommand::kExport},
-      {import_command, Subcommand::kImport},
-      {info_command, Subcommand::kInfo},
-      {mkdisk_command, Subcommand::kMkdisk},
-      {preview_command, Subcommand::kPreview},
-      {list_command, Subcommand::kList},
+      {export_command, Subcommand::kExport}, {import_command, Subcommand::kImport},   {info_command, Subcommand::kInfo},
+      {mkdisk_command, Subcommand::kMkdisk}, {preview_command, Subcommand::kPreview}, {list_command, Subcommand::kList},
   };
   for (const auto& [command, subcommand] : commands) {
     if (command->parsed()) {

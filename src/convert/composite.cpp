@@ -16,7 +16,7 @@ int FloorDiv8(int value) { return value >= 0 ? value / 8 : -((-value + 7) / 8); 
 
 void DrawSlot(const PatternLayout& layout, const std::uint8_t* slot, int x, int y, ScreenPlanes& screen) {
   const PatternLayout wide = PreshiftLayout(layout);
-  std::array<std::uint8_t, velkor::kMaxColourPlanes * (velkor::kMaxSlotWidthBytes + 1) * velkor::kMaxSlotHeight +
+  std::array<std::uint8_t, velkor::kMaxColourPlanes*(velkor::kMaxSlotWidthBytes + 1) * velkor::kMaxSlotHeight +
                                (velkor::kMaxSlotWidthBytes + 1) * velkor::kMaxSlotHeight>
       copy{};
   const int shift = x - 8 * FloorDiv8(x);
@@ -62,7 +62,8 @@ IndexedImage ScreenImage(const ScreenPlanes& screen, int colour_planes) {
   for (std::size_t i = 0; i < image.index.size(); ++i) {
     const int bit = 7 - static_cast<int>(i % 8);
     int colour = 0;
-    for (int p = 0; p < colour_planes; ++p) colour |= ((screen.planes[static_cast<std::size_t>(p)][i / 8] >> bit) & 1) << p;
+    for (int p = 0; p < colour_planes; ++p)
+      colour |= ((screen.planes[static_cast<std::size_t>(p)][i / 8] >> bit) & 1) << p;
     image.index[i] = static_cast<std::uint8_t>(colour);
   }
   return image;

@@ -16,8 +16,8 @@ struct ExportOptions {
   LayoutOptions layout;
   std::vector<std::string> inputs;
   std::string output;
-  std::string slots;  // empty: every slot the file holds
-  std::string kind;   // empty: the output name's extension
+  std::string slots;      // empty: every slot the file holds
+  std::string kind;       // empty: the output name's extension
   bool preshift = false;  // C, NASM and bin: eight copies a slot, shifted 0-7 dots (preshift.h)
   int wait = 0;           // GIF and JSON: machine frames a slot is shown; 0: not given
 };

@@ -153,8 +153,8 @@ bool IsTextKind(OutputKind kind) {
 std::vector<int> FrameDurations(int wait, int count, int units_per_second) {
   std::vector<int> durations;
   const auto end_of = [&](std::uint64_t frame) {
-    const std::uint64_t scaled = frame * static_cast<std::uint64_t>(wait) * pc98::kTicksPerFrame *
-                                 static_cast<std::uint64_t>(units_per_second);
+    const std::uint64_t scaled =
+        frame * static_cast<std::uint64_t>(wait) * pc98::kTicksPerFrame * static_cast<std::uint64_t>(units_per_second);
     return static_cast<int>((2 * scaled + pc98::kTicksPerSecond) / (2 * pc98::kTicksPerSecond));
   };
   for (int i = 0; i < count; ++i) durations.push_back(end_of(static_cast<std::uint64_t>(i) + 1) - end_of(i));

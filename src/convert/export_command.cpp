@@ -145,8 +145,7 @@ std::optional<FileError> Render(OutputKind kind, const PatternLayout& layout, co
   }
   std::string why;
   std::vector<std::string> copies;
-  const std::vector<SourcePart> parts =
-      options.preshift ? PreshiftedParts(layout, output.parts, copies) : output.parts;
+  const std::vector<SourcePart> parts = options.preshift ? PreshiftedParts(layout, output.parts, copies) : output.parts;
   const SourceExtras extras{PaletteRegisters(colours, layout.colour_planes)};
   switch (kind) {
     case OutputKind::kPng: {

@@ -9,8 +9,8 @@ namespace host {
 namespace {
 
 int Append(GifFileType* gif, const GifByteType* bytes, int count) {
-  static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(bytes),
-                                                   static_cast<std::size_t>(count));
+  static_cast<std::string*>(gif->UserData)
+      ->append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(count));
   return count;
 }
 
@@ -87,7 +87,8 @@ std::string EncodeAnimatedGif(std::span<const IndexedImage> frames, std::span<co
   const int background = transparent_index >= 0 ? transparent_index : 0;
   bool done = EGifPutScreenDesc(gif.get(), frames[0].width, frames[0].height, 8, background, map.get()) == GIF_OK &&
               PutLoopForEver(gif.get());
-  for (std::size_t i = 0; done && i < frames.size(); ++i) done = PutFrame(gif.get(), frames[i], delays[i], transparent_index);
+  for (std::size_t i = 0; done && i < frames.size(); ++i)
+    done = PutFrame(gif.get(), frames[i], delays[i], transparent_index);
   int close_code = 0;
   const bool closed = EGifCloseFile(gif.release(), &close_code) == GIF_OK;
   if (!done || !closed) {

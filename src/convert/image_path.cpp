@@ -134,8 +134,8 @@ std::optional<FileError> WriteToSession(ImageSession& session, const ImagePath& 
   }
   for (std::size_t at = 0; at < bytes.size();) {
     const auto count = static_cast<std::uint16_t>(std::min<std::size_t>(kChunkBytes, bytes.size() - at));
-    const auto written =
-        pc98::image_dos::Write(context, created->value, reinterpret_cast<const std::uint8_t*>(bytes.data() + at), count);
+    const auto written = pc98::image_dos::Write(context, created->value,
+                                                reinterpret_cast<const std::uint8_t*>(bytes.data() + at), count);
     if (!written || written->failed || written->value != count) {
       pc98::image_dos::DropReplacement(context, created->value);
       if (written && !written->failed) return FileError{shown, "the disk is full", kExitIoFailure};
@@ -258,7 +258,8 @@ ListOutcome ListImage(const std::string& path) {
   for (std::size_t i = 0; i < entries.size(); ++i) {
     std::string name = pc98::DosNameFromFcb(entries[i].name);
     name.resize(12, ' ');
-    out += name + " " + EightPlaces(entries[i].size_bytes) + (i % 2 == 1 || i + 1 == entries.size() ? "\n" : "\u3000   ");
+    out +=
+        name + " " + EightPlaces(entries[i].size_bytes) + (i % 2 == 1 || i + 1 == entries.size() ? "\n" : "\u3000   ");
   }
   const pc98::DiskSpace space = drive.Space();
   const std::uint64_t free_bytes =

@@ -108,8 +108,8 @@ std::string PlaneName(const PatternLayout& layout, int position) {
 std::string BitsText(const PatternLayout& layout, const std::string& path, const std::uint8_t* data, int slot) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   std::string out = path + ": slot " + std::string(1, SlotLabelOf(slot)) + " of " + LayoutText(layout) + ", " +
-                    std::to_string(layout.SlotBytes()) + " bytes at offset " +
-                    std::to_string(layout.SlotOffset(slot)) + "\n";
+                    std::to_string(layout.SlotBytes()) + " bytes at offset " + std::to_string(layout.SlotOffset(slot)) +
+                    "\n";
   const std::uint8_t* base = data + layout.SlotOffset(slot);
   for (int position = 0; position < layout.PlaneCount(); ++position) {
     out += "plane " + PlaneName(layout, position) + " (offset " +
@@ -138,7 +138,8 @@ CommandOutcome RunBits(const InfoOptions& options, const PatternLayout& layout) 
   if (options.inputs.size() != 1) return Failure({"--bits", "shows one file's slot; give one file"});
   std::string why;
   const std::vector<int> slot = ParseSlotList(options.slot, &why);
-  if (slot.size() != 1) return Failure({"--slot", options.slot.empty() ? "--bits needs --slot N" : why.empty() ? "one slot" : why});
+  if (slot.size() != 1)
+    return Failure({"--slot", options.slot.empty() ? "--bits needs --slot N" : why.empty() ? "one slot" : why});
   const std::string& path = options.inputs[0];
   const FileRead file = ReadInputFile(path);
   if (file.error) return Failure(*file.error);

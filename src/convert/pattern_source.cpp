@@ -235,7 +235,8 @@ std::string FramesJson(const PatternLayout& layout, const SourcePart& part, int 
     frame["trimmed"] = false;
     frame["spriteSourceSize"] = {{"x", 0}, {"y", 0}, {"w", width}, {"h", layout.height}};
     frame["sourceSize"] = {{"w", width}, {"h", layout.height}};
-    if (static_cast<std::size_t>(cell) < durations.size()) frame["duration"] = durations[static_cast<std::size_t>(cell)];
+    if (static_cast<std::size_t>(cell) < durations.size())
+      frame["duration"] = durations[static_cast<std::size_t>(cell)];
     frame["slot"] = std::string(1, SlotLabelOf(slot));
     frame["dataOffset"] = layout.SlotOffset(slot);
     frames.push_back(frame);

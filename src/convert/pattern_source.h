@@ -58,7 +58,7 @@ std::string NasmSource(const velkor::PatternLayout& layout, std::span<const Sour
 // slot and the offset of its data in the pattern file, and with durations
 // (milliseconds, one a frame) its "duration". The meta block gives the data
 // format, the slot size and the bytes of a slot.
-std::string FramesJson(const velkor::PatternLayout& layout, const SourcePart& part, int columns,
-                       std::string_view image, std::span<const int> durations);
+std::string FramesJson(const velkor::PatternLayout& layout, const SourcePart& part, int columns, std::string_view image,
+                       std::span<const int> durations);
 
 }  // namespace host

@@ -125,7 +125,8 @@ TEST(Preshift, CopiesEqualTheMadeDataOfTheShiftedPicture) {
     std::string file;
   };
   std::vector<Case> cases;
-  for (const SizeFormat& c : AllSizesAndFormats()) cases.push_back({convert_test::LayoutOf(c), convert_test::EditorFile(c)});
+  for (const SizeFormat& c : AllSizesAndFormats())
+    cases.push_back({convert_test::LayoutOf(c), convert_test::EditorFile(c)});
   for (const char* format : {"t1brg", "t0brg", "brg"}) {
     for (const auto& [width, height] : {std::pair{8, 3}, std::pair{24, 17}, std::pair{48, 48}}) {
       const PatternLayout layout = Layout(width, height, format, 16);
@@ -200,10 +201,10 @@ TEST(Preshift, SourcesBuildToTheCopiesAndThePaletteRegisters) {
     const auto compiled = RunCommand({cc, "-std=c99", "-Wall", "-Werror", "-pedantic", "main.c", "-o", "main"}, "",
                                      folder.path().string());
     ASSERT_EQ(compiled.exit_code, 0) << compiled.err;
-    const std::string constants =
-        std::to_string(c.layout.WidthDots() + 8) + " " + std::to_string(c.layout.width_bytes + 1) + " " +
-        std::to_string(c.layout.height) + " " + std::to_string(copy_bytes) + " 2 8 " + std::to_string(13 * copy_bytes) +
-        " " + std::to_string(c.registers.size()) + " " + velkor::FormatName(c.layout) + " ";
+    const std::string constants = std::to_string(c.layout.WidthDots() + 8) + " " +
+                                  std::to_string(c.layout.width_bytes + 1) + " " + std::to_string(c.layout.height) +
+                                  " " + std::to_string(copy_bytes) + " 2 8 " + std::to_string(13 * copy_bytes) + " " +
+                                  std::to_string(c.registers.size()) + " " + velkor::FormatName(c.layout) + " ";
     EXPECT_EQ(RunCommand({folder / "main"}).out, constants + copies + c.registers);
 
     const auto flat = RunCommand({nasm, "-f", "bin", "-o", folder / "hero.bin", folder / "hero.asm"});
@@ -282,7 +283,8 @@ std::vector<std::uint8_t> Preview(const PatternLayout& layout, const std::string
     args.insert(args.end(), {"--background", folder / "back.png"});
   }
   for (const Placement& at : placements) {
-    args.insert(args.end(), {"--slot", std::to_string(at.slot), "--at", std::to_string(at.x) + "," + std::to_string(at.y)});
+    args.insert(args.end(),
+                {"--slot", std::to_string(at.slot), "--at", std::to_string(at.x) + "," + std::to_string(at.y)});
   }
   const auto run = RunCommand(args);
   EXPECT_EQ(run.exit_code, 0) << run.err;
@@ -306,7 +308,8 @@ TEST(Preview, EveryDotFollowsThePlaneRules) {
       std::string file(static_cast<std::size_t>(layout.FileBytes()), '\0');
       for (char& byte : file) byte = static_cast<char>(random());
       std::vector<Placement> placements;
-      for (int shift = 0; shift < 8; ++shift) placements.push_back({1 + shift % 12, 40 * shift + shift, 10 + 3 * shift});
+      for (int shift = 0; shift < 8; ++shift)
+        placements.push_back({1 + shift % 12, 40 * shift + shift, 10 + 3 * shift});
       placements.push_back({9, -5, -3});
       placements.push_back({10, 630, 395});
       placements.push_back({11, 45, 12});  // over the slot at offset 1
@@ -378,7 +381,7 @@ int main(void) {
 TEST(Preview, ACProgramDrawingTheCopiesGetsThePreviewsPicture) {
   const std::string cc = velkor_test::FindProgram("gcc");
   ASSERT_FALSE(cc.empty()) << "gcc is needed (scripts/debian-packages-test.txt)";
-  const std::vector<Placement> placements = {{1, 1, 2},   {2, 43, 60},  {3, 85, 61}, {1, 127, 100},
+  const std::vector<Placement> placements = {{1, 1, 2},   {2, 43, 60},   {3, 85, 61}, {1, 127, 100},
                                              {2, 300, 7}, {3, 589, 350}, {1, 91, 70}};
   for (const auto& [format, colours] : {std::pair{"t1brg", 8}, std::pair{"t0brg", 16}, std::pair{"brg", 8}}) {
     const PatternLayout layout = Layout(32, 24, format, colours);
@@ -531,8 +534,7 @@ TEST(InfoBits, EachPlaneAsDotsAndBytes) {
   // 8 x 2 T0BRG: slot 2 is the second 8 bytes.
   convert_test::WriteFile(folder / "S.DAT", std::string(8, '\0') + std::string("\xF0\x0F\x80\x01\x40\x02\x00\xFF", 8) +
                                                 std::string(80, '\0'));
-  const auto run =
-      RunCommand(Velkor({"info", "--bits", folder / "S.DAT", "--slot", "2", "-s", "8x2", "-f", "t0brg"}));
+  const auto run = RunCommand(Velkor({"info", "--bits", folder / "S.DAT", "--slot", "2", "-s", "8x2", "-f", "t0brg"}));
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.out, folder / "S.DAT" +
                          ": slot 2 of 8 x 2 T0BRG, 8 bytes at offset 8\n"
@@ -554,7 +556,8 @@ TEST(GameDataCommands, BadRequestsAreOneLineUsageErrors) {
       {{"export", dat, "--preshift", "-o", folder / "p.png"},
        "velkor: --preshift: pre-shifted copies are written as c, h, asm, inc or bin"},
       {{"info", "--bits", dat}, "velkor: --slot: --bits needs --slot N"},
-      {{"info", "--bits", dat, "--slot", "D"}, "velkor: --slot: \"D\" is not a slot 1-9, A-C (or 1-12) or a range of them"},
+      {{"info", "--bits", dat, "--slot", "D"},
+       "velkor: --slot: \"D\" is not a slot 1-9, A-C (or 1-12) or a range of them"},
       {{"preview", dat, "--slot", "1", "--slot", "2", "--at", "0,0", "-o", folder / "x.png"},
        "velkor: --at: each --slot needs one --at X,Y (2 slots, 1 places)"},
       {{"preview", dat, "--slot", "1", "--at", "640,0", "-o", folder / "x.png"},

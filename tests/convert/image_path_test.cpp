@@ -25,8 +25,7 @@ class ImagePathTest : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* tool : {"fsck.fat", "mtype", "mcopy", "mmd"}) {
-      ASSERT_FALSE(velkor_test::FindProgram(tool).empty() &&
-                   !std::filesystem::exists(std::string("/usr/sbin/") + tool))
+      ASSERT_FALSE(velkor_test::FindProgram(tool).empty() && !std::filesystem::exists(std::string("/usr/sbin/") + tool))
           << tool << " is needed (dosfstools, mtools: scripts/debian-packages-test.txt)";
     }
     convert_test::WriteFile(folder / "P.DAT", convert_test::EditorFile({16, 16, "t1brg"}));
