@@ -25,7 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kSlots = 12;
 constexpr int kSheetColumns = 4;
 constexpr int kSheetGap = 2;  // dots between slots and around them
 constexpr std::uint32_t kSheetBackground = 0x303030;
@@ -99,10 +98,10 @@ Picture SlotSheet(const velkor::PatternLayout& layout, const std::vector<std::ui
   const int slot_width = layout.WidthDots();
   const int slot_height = layout.height;
   width = kSheetColumns * (slot_width + kSheetGap) + kSheetGap;
-  height = (kSlots / kSheetColumns) * (slot_height + kSheetGap) + kSheetGap;
+  height = (velkor::kSlotCount / kSheetColumns) * (slot_height + kSheetGap) + kSheetGap;
   Picture sheet(static_cast<std::size_t>(width * height), kSheetBackground);
   std::vector<std::uint8_t> dots(static_cast<std::size_t>(slot_width * slot_height));
-  for (int slot = 1; slot <= kSlots; ++slot) {
+  for (int slot = 1; slot <= velkor::kSlotCount; ++slot) {
     velkor::DotsOfSlot(layout, data.data() + layout.SlotOffset(slot), dots);
     const int left = kSheetGap + ((slot - 1) % kSheetColumns) * (slot_width + kSheetGap);
     const int top = kSheetGap + ((slot - 1) / kSheetColumns) * (slot_height + kSheetGap);
@@ -208,16 +207,16 @@ std::vector<std::uint8_t> WorkWatch::Work() const {
   const velkor::EditorState& state = program_.editor;
   // The colour mode is not work: start-up sets it once, after the watch began.
   std::vector<std::uint8_t> work{state.SlotHeight, state.SlotWidthBytes, state.DataPlaneCount, state.TPlanePolarity};
-  work.reserve(kSlots * pc98::kPlaneCount * 48 * velkor::kSlotMaskRowBytes + velkor::kSlotMaskBytes * kSlots +
-               velkor::kPatternStoreBytes + work.size());
+  work.reserve(velkor::kSlotCount * pc98::kPlaneCount * velkor::kMaxSlotHeight * velkor::kSlotMaskRowBytes +
+               velkor::kSlotMaskBytes * velkor::kSlotCount + velkor::kPatternStoreBytes + work.size());
   // Read from the machine's planes in place, the cursor's dot put back
   // where the blink inverted it.
   const pc98::MachineServices& machine = program_.machine;
   const auto cursor = velkor::PreviewPixel(state.CurrentSlot, state.CursorX, state.CursorY);
   const bool cursor_shown = program_.tick.CursorShown != 0;
-  for (int slot = 1; slot <= kSlots; ++slot) {
+  for (int slot = 1; slot <= velkor::kSlotCount; ++slot) {
     for (int p = 0; p < pc98::kPlaneCount; ++p) {
-      for (int y = 0; y < 48; ++y) {
+      for (int y = 0; y < velkor::kMaxSlotHeight; ++y) {
         const int offset = velkor::PreviewBase(slot) + pc98::kBytesPerLine * y;
         const std::uint8_t* row = machine.GraphicsPlane(p) + offset;
         work.insert(work.end(), row, row + velkor::kSlotMaskRowBytes);
@@ -237,8 +236,8 @@ std::vector<std::uint8_t> WorkWatch::Work() const {
 std::vector<std::uint8_t> PackAllSlots(const velkor::Program& program) {
   const PlaneCopy planes = PlanesWithoutCursor(program);
   const int size = velkor::SlotDataSize(program.editor);
-  std::vector<std::uint8_t> data(static_cast<std::size_t>(size * kSlots));
-  for (int slot = 1; slot <= kSlots; ++slot) {
+  std::vector<std::uint8_t> data(static_cast<std::size_t>(size * velkor::kSlotCount));
+  for (int slot = 1; slot <= velkor::kSlotCount; ++slot) {
     velkor::PackSlotData(program, PlanePointers(planes), slot, data.data() + (slot - 1) * size);
   }
   return data;
