@@ -68,7 +68,7 @@ void AddLayoutOptions(CLI::App& command, LayoutOptions& options) {
             options.columns_given = true;
           },
           "Slots across the sheet (default 4)")
-      ->check(CLI::Range(1, velkor::kLayoutSlotCount));
+      ->check(CLI::Range(1, velkor::kSlotCount));
   command.add_option("--palette", options.palette, "The sheet's colours: a .gpl, .pal or .hex file")->type_name("FILE");
   command
       .add_option("--colours", options.colours,
