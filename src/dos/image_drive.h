@@ -6,7 +6,7 @@
 // call that completes a change (closing a written file, a delete, a rename,
 // a replacement's commit) stores the whole image before it answers, and
 // answers with the store's failure: into a new file beside the image,
-// flushed, then renamed over it (fileio/file_replacement.h, which keeps the
+// flushed, then renamed over it (fileio/safe_write.h, which keeps the
 // image's mode and owner and removes what a killed store left). The host
 // file is therefore at every instant the image before a call or after it.
 // A write fails at once when the host folder cannot take a new image (not
