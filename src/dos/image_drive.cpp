@@ -529,6 +529,7 @@ DosResult ImageDrive::Rename(const std::vector<std::string>& from_directory, con
 // the folder flushed last so the rename itself lasts.
 bool ImageDrive::Store() {
   volume_->Flush();
+  pending_ = false;
   auto replacement = BeginReplacement(path_);
   bool stored = replacement.has_value();
   if (stored) {
@@ -540,7 +541,6 @@ bool ImageDrive::Store() {
   stored = stored && ::fstat(replacement->descriptor, &info) == 0 && PlaceReplacement(*replacement);
   if (!stored) {
     if (replacement) AbandonReplacement(*replacement);
-    pending_ = false;
     Reload();
     return false;
   }
