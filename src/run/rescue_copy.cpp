@@ -15,8 +15,8 @@
 #include "convert/colour_settings.h"
 #include "convert/palette_file.h"
 #include "core/geometry.h"
-#include "fileio/file_replacement.h"
 #include "fileio/host_file.h"
+#include "fileio/safe_write.h"
 #include "patterns/pattern_data.h"
 #include "run/renderer.h"
 
@@ -25,7 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kSlots = 12;
 constexpr int kSheetColumns = 4;
 constexpr int kSheetGap = 2;  // dots between slots and around them
 constexpr std::uint32_t kSheetBackground = 0x303030;
@@ -75,36 +74,21 @@ bool NameTaken(const fs::path& folder, const std::string& name) {
   return false;
 }
 
-// Writes the bytes under a temporary name, then links them to `target`,
-// which fails when the name exists: nothing is overwritten or half there.
+// Writes the bytes as a new file that takes the name `target` only if it is
+// free (safe_write.h): nothing is overwritten or half there.
 bool WriteNew(const fs::path& target, const std::vector<std::uint8_t>& bytes, std::string* error) {
-  std::string temporary = (target.parent_path() / ".velkor-rescue-XXXXXX").string();
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) {
-    *error = target.parent_path().string() + ": " + std::strerror(errno);
+  const auto fail = [&](const fs::path& what, int error_number) {
+    *error = what.string() + ": " + std::strerror(error_number);
     return false;
+  };
+  auto replacement = pc98::BeginReplacement(target);
+  if (!replacement) return fail(target.parent_path(), errno);
+  if (!pc98::WriteAll(replacement->descriptor, bytes.data(), bytes.size())) {
+    const int error_number = errno;
+    pc98::AbandonReplacement(*replacement);
+    return fail(target, error_number);
   }
-  // mkstemp makes the file private; the copy is an ordinary file.
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  const bool written = done == bytes.size() && fsync(fd) == 0;
-  const int write_errno = errno;
-  const bool closed = close(fd) == 0;
-  if (!written || !closed || link(temporary.c_str(), target.c_str()) != 0) {
-    *error = target.string() + ": " + std::strerror(written && closed ? errno : write_errno);
-    unlink(temporary.c_str());
-    return false;
-  }
-  unlink(temporary.c_str());
-  return true;
+  return pc98::CommitNewFile(*replacement) || fail(target, errno);
 }
 
 // The twelve slots of the data side by side, four to a row, in the colours
@@ -114,10 +98,10 @@ Picture SlotSheet(const velkor::PatternLayout& layout, const std::vector<std::ui
   const int slot_width = layout.WidthDots();
   const int slot_height = layout.height;
   width = kSheetColumns * (slot_width + kSheetGap) + kSheetGap;
-  height = (kSlots / kSheetColumns) * (slot_height + kSheetGap) + kSheetGap;
+  height = (velkor::kSlotCount / kSheetColumns) * (slot_height + kSheetGap) + kSheetGap;
   Picture sheet(static_cast<std::size_t>(width * height), kSheetBackground);
   std::vector<std::uint8_t> dots(static_cast<std::size_t>(slot_width * slot_height));
-  for (int slot = 1; slot <= kSlots; ++slot) {
+  for (int slot = 1; slot <= velkor::kSlotCount; ++slot) {
     velkor::DotsOfSlot(layout, data.data() + layout.SlotOffset(slot), dots);
     const int left = kSheetGap + ((slot - 1) % kSheetColumns) * (slot_width + kSheetGap);
     const int top = kSheetGap + ((slot - 1) / kSheetColumns) * (slot_height + kSheetGap);
@@ -164,7 +148,7 @@ std::optional<std::vector<std::uint8_t>> SheetBytes(const velkor::Program& progr
 
 // The names of the copy of that number.
 RescueCopy CopyNamed(const fs::path& folder, int number, bool with_palette) {
-  char digits[3];
+  char digits[12];
   std::snprintf(digits, sizeof digits, "%02d", number);
   RescueCopy copy{
       folder / ("RESCUE" + std::string(digits) + ".DAT"), folder / ("rescue" + std::string(digits) + ".png"), {}};
@@ -223,16 +207,16 @@ std::vector<std::uint8_t> WorkWatch::Work() const {
   const velkor::EditorState& state = program_.editor;
   // The colour mode is not work: start-up sets it once, after the watch began.
   std::vector<std::uint8_t> work{state.SlotHeight, state.SlotWidthBytes, state.DataPlaneCount, state.TPlanePolarity};
-  work.reserve(kSlots * pc98::kPlaneCount * 48 * velkor::kSlotMaskRowBytes + velkor::kSlotMaskBytes * kSlots +
-               velkor::kPatternStoreBytes + work.size());
+  work.reserve(velkor::kSlotCount * pc98::kPlaneCount * velkor::kMaxSlotHeight * velkor::kSlotMaskRowBytes +
+               velkor::kSlotMaskBytes * velkor::kSlotCount + velkor::kPatternStoreBytes + work.size());
   // Read from the machine's planes in place, the cursor's dot put back
   // where the blink inverted it.
   const pc98::MachineServices& machine = program_.machine;
   const auto cursor = velkor::PreviewPixel(state.CurrentSlot, state.CursorX, state.CursorY);
   const bool cursor_shown = program_.tick.CursorShown != 0;
-  for (int slot = 1; slot <= kSlots; ++slot) {
+  for (int slot = 1; slot <= velkor::kSlotCount; ++slot) {
     for (int p = 0; p < pc98::kPlaneCount; ++p) {
-      for (int y = 0; y < 48; ++y) {
+      for (int y = 0; y < velkor::kMaxSlotHeight; ++y) {
         const int offset = velkor::PreviewBase(slot) + pc98::kBytesPerLine * y;
         const std::uint8_t* row = machine.GraphicsPlane(p) + offset;
         work.insert(work.end(), row, row + velkor::kSlotMaskRowBytes);
@@ -252,8 +236,8 @@ std::vector<std::uint8_t> WorkWatch::Work() const {
 std::vector<std::uint8_t> PackAllSlots(const velkor::Program& program) {
   const PlaneCopy planes = PlanesWithoutCursor(program);
   const int size = velkor::SlotDataSize(program.editor);
-  std::vector<std::uint8_t> data(static_cast<std::size_t>(size * kSlots));
-  for (int slot = 1; slot <= kSlots; ++slot) {
+  std::vector<std::uint8_t> data(static_cast<std::size_t>(size * velkor::kSlotCount));
+  for (int slot = 1; slot <= velkor::kSlotCount; ++slot) {
     velkor::PackSlotData(program, PlanePointers(planes), slot, data.data() + (slot - 1) * size);
   }
   return data;
