@@ -137,7 +137,7 @@ std::optional<FileError> WriteToSession(ImageSession& session, const ImagePath& 
     const auto written = pc98::image_dos::Write(context, created->value,
                                                 reinterpret_cast<const std::uint8_t*>(bytes.data() + at), count);
     if (!written || written->failed || written->value != count) {
-      pc98::image_dos::DropReplacement(context, created->value);
+      pc98::image_dos::Close(context, created->value);  // drops the unfinished file
       if (written && !written->failed) return FileError{shown, "the disk is full", kExitIoFailure};
       return DosError(shown, written.value_or(DosResult::Error(0)), *session.drive);
     }
