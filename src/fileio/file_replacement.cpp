@@ -124,6 +124,15 @@ bool CommitReplacement(FileReplacement& replacement) {
   return flushed;
 }
 
+bool CommitAsNew(FileReplacement& replacement) {
+  const int fd = replacement.descriptor;
+  const bool linked = ::fsync(fd) == 0 && ::link(replacement.temporary.c_str(), replacement.target.c_str()) == 0;
+  const int link_errno = errno;
+  AbandonReplacement(replacement);
+  errno = link_errno;
+  return linked;
+}
+
 void AbandonReplacement(FileReplacement& replacement) {
   if (replacement.descriptor < 0) return;
   ::unlink(replacement.temporary.c_str());

@@ -36,6 +36,11 @@ std::optional<FileReplacement> BeginReplacement(const std::filesystem::path& tar
 // place of the target; false (with the target untouched) when any of that
 // fails. The replacement is closed and done in either case.
 bool CommitReplacement(FileReplacement& replacement);
+// Flushes the data and links it to the target's name, which must still be
+// free: a file that took the name meanwhile is never replaced (false with
+// errno EEXIST). The folder is not flushed, so that a caller writing several
+// new files flushes it once. The replacement is closed and done either way.
+bool CommitAsNew(FileReplacement& replacement);
 // Closes and removes the hidden file; the target stays as it was.
 void AbandonReplacement(FileReplacement& replacement);
 

@@ -218,4 +218,25 @@ std::optional<FileError> WriteWholeFiles(const std::vector<PendingFile>& files) 
   return std::nullopt;
 }
 
+std::optional<FileError> WriteNewFile(const std::string& path, std::string_view bytes, bool* taken) {
+  if (taken != nullptr) *taken = false;
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) == 0) {
+    if (taken != nullptr) *taken = true;
+    return IoError(path, "cannot write", EEXIST);
+  }
+  auto replacement = pc98::BeginReplacement(path);
+  if (!replacement) return IoError(path, "cannot write", errno);
+  if (!WriteAll(replacement->descriptor, bytes)) {
+    const int write_errno = errno;
+    pc98::AbandonReplacement(*replacement);
+    return IoError(path, "cannot write", write_errno);
+  }
+  if (!pc98::CommitAsNew(*replacement)) {
+    if (taken != nullptr) *taken = errno == EEXIST;
+    return IoError(path, "cannot write", errno);
+  }
+  return std::nullopt;
+}
+
 }  // namespace host
