@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "cli/version.h"
 #include "patterns/pattern_layout.h"
 
 namespace host {
@@ -67,7 +68,7 @@ void AddLayoutOptions(CLI::App& command, LayoutOptions& options) {
             options.columns_given = true;
           },
           "Slots across the sheet (default 4)")
-      ->check(CLI::Range(1, velkor::kLayoutSlotCount));
+      ->check(CLI::Range(1, velkor::kSlotCount));
   command.add_option("--palette", options.palette, "The sheet's colours: a .gpl, .pal or .hex file")->type_name("FILE");
   command
       .add_option("--colours", options.colours,
@@ -142,7 +143,7 @@ int Finish(const CommandOutcome& outcome) {
 
 std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line) {
   CLI::App app{"VELKOR: a sprite-pattern editor of the PC-9801, in a window or run from a key script"};
-  app.set_version_flag("--version", "VELKOR ver.1.3");
+  app.set_version_flag("--version", VersionText());
   UseOneLineErrors(app);
   AddEditorOptions(app, line.editor);
 

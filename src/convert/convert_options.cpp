@@ -41,7 +41,7 @@ std::optional<SizeValue> ParseSize(const std::string& text) {
 // A slot from a number 1-12 or a label 1-9, A-C.
 std::optional<int> SlotOf(std::string_view text) {
   if (const auto number = Number(text)) {
-    if (*number >= 1 && *number <= velkor::kLayoutSlotCount) return number;
+    if (*number >= 1 && *number <= velkor::kSlotCount) return number;
     return std::nullopt;
   }
   if (text.size() == 1) {
@@ -68,8 +68,9 @@ constexpr KindName kKinds[] = {
 std::string CheckSize(const std::string& text) {
   const auto size = ParseSize(text);
   if (!size) return "not a size WxH such as 32x32";
-  if (size->width < 8 || size->width > 48 || size->width % 8 != 0) return "the width is 8, 16, 24, 32, 40 or 48";
-  if (size->height < 1 || size->height > 48) return "the height is 1 to 48";
+  if (size->width < 8 || size->width > 8 * velkor::kMaxSlotWidthBytes || size->width % 8 != 0)
+    return "the width is 8, 16, 24, 32, 40 or 48";
+  if (size->height < 1 || size->height > velkor::kMaxSlotHeight) return "the height is 1 to 48";
   return {};
 }
 

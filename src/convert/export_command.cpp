@@ -36,7 +36,7 @@ std::optional<FileError> ReadInput(const PatternLayout& layout, const std::vecto
   FileRead file = ReadWholeFile(input.path);
   if (file.error) return file.error;
   input.bytes = std::move(file.bytes);
-  const int held = std::min<int>(velkor::kLayoutSlotCount, static_cast<int>(input.bytes.size()) / layout.SlotBytes());
+  const int held = std::min<int>(velkor::kSlotCount, static_cast<int>(input.bytes.size()) / layout.SlotBytes());
   const std::string size = " (" + std::to_string(input.bytes.size()) + " bytes, ";
   if (held == 0) {
     return FileError{input.path, "too short for one " + LayoutText(layout) + " slot" + size +

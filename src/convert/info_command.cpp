@@ -19,7 +19,7 @@ std::string LayoutText(const PatternLayout& layout) {
 long ImpossibleBytes(const PatternLayout& layout, const std::uint8_t* data) {
   if (!layout.transparency) return 0;
   long count = 0;
-  for (int slot = 1; slot <= velkor::kLayoutSlotCount; ++slot) {
+  for (int slot = 1; slot <= velkor::kSlotCount; ++slot) {
     const std::uint8_t* base = data + layout.SlotOffset(slot);
     for (int i = 0; i < layout.PlaneBytes(); ++i) {
       const std::uint8_t mask = base[i] ^ layout.MaskXor();
@@ -52,7 +52,7 @@ auto Rank(const Candidate& c) {
 }
 
 bool HasColour(const PatternLayout& layout, const std::uint8_t* data) {
-  for (int slot = 1; slot <= velkor::kLayoutSlotCount; ++slot) {
+  for (int slot = 1; slot <= velkor::kSlotCount; ++slot) {
     const std::uint8_t* colours = data + layout.SlotOffset(slot) + (layout.transparency ? layout.PlaneBytes() : 0);
     const int count = layout.colour_planes * layout.PlaneBytes();
     if (std::any_of(colours, colours + count, [](std::uint8_t b) { return b != 0; })) return true;
@@ -119,7 +119,7 @@ CommandOutcome RunInfo(const InfoOptions& options) {
     }
     out += "slots at " + LayoutText(settings) + ":\n";
     const auto* data = reinterpret_cast<const std::uint8_t*>(file.bytes.data());
-    for (int slot = 1; slot <= velkor::kLayoutSlotCount; ++slot) {
+    for (int slot = 1; slot <= velkor::kSlotCount; ++slot) {
       out += "  " + std::string(1, SlotLabelOf(slot)) + ": ";
       if (static_cast<std::size_t>(slot * settings.SlotBytes()) > file.bytes.size()) {
         out += "missing (the file ends before it)\n";

@@ -39,13 +39,6 @@ FileRead ReadWholeFile(const std::string& path);
 // untouched and no temporary file is left.
 std::optional<FileError> WriteWholeFile(const std::string& path, std::string_view bytes);
 
-// Writes a file under a name that nothing has yet: the bytes go to a hidden
-// file beside it, are flushed and then linked to the name, so no file is
-// ever overwritten and the name never shows a part. The folder is not
-// flushed (pc98::FlushFolder once after several). `taken` (if given) says
-// whether the failure was a file that has the name.
-std::optional<FileError> WriteNewFile(const std::string& path, std::string_view bytes, bool* taken = nullptr);
-
 // One file of a batch: where it goes and its bytes.
 struct PendingFile {
   std::string path;

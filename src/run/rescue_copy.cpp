@@ -14,8 +14,8 @@
 #include "convert/palette_file.h"
 #include "convert/pattern_sheet.h"
 #include "core/geometry.h"
-#include "fileio/file_replacement.h"
 #include "fileio/host_file.h"
+#include "fileio/safe_write.h"
 #include "patterns/pattern_data.h"
 
 namespace host {
@@ -23,7 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kSlots = 12;
 constexpr int kSheetColumns = 4;  // as export's sheet, the editor's 4 x 3
 constexpr int kHighestNumber = 99;
 
@@ -61,6 +60,23 @@ bool NameTaken(const fs::path& folder, const std::string& name) {
   return false;
 }
 
+// Writes the bytes as a new file that takes the name `target` only if it is
+// free (safe_write.h): nothing is overwritten or half there.
+bool WriteNew(const fs::path& target, const std::vector<std::uint8_t>& bytes, std::string* error) {
+  const auto fail = [&](const fs::path& what, int error_number) {
+    *error = what.string() + ": " + std::strerror(error_number);
+    return false;
+  };
+  auto replacement = pc98::BeginReplacement(target);
+  if (!replacement) return fail(target.parent_path(), errno);
+  if (!pc98::WriteAll(replacement->descriptor, bytes.data(), bytes.size())) {
+    const int error_number = errno;
+    pc98::AbandonReplacement(*replacement);
+    return fail(target, error_number);
+  }
+  return pc98::CommitNewFile(*replacement) || fail(target, errno);
+}
+
 // 16 colours: the palette goes beside the copy, since the program saves
 // none; nothing in 8 colours.
 std::vector<std::uint8_t> PaletteBytes(const velkor::Program& program) {
@@ -73,7 +89,7 @@ std::vector<std::uint8_t> PaletteBytes(const velkor::Program& program) {
 // The sheet export writes of the same data, which import reads back to it.
 std::vector<std::uint8_t> SheetBytes(const velkor::Program& program, const std::vector<std::uint8_t>& data,
                                      std::string* error) {
-  const std::string png = PatternSheetPng(velkor::LayoutOf(program.editor), data, kSlots, kSheetColumns,
+  const std::string png = PatternSheetPng(velkor::LayoutOf(program.editor), data, velkor::kSlotCount, kSheetColumns,
                                           ColoursOf(program), error);
   return {png.begin(), png.end()};
 }
@@ -99,14 +115,10 @@ enum class WriteOutcome : std::uint8_t { kWritten, kTaken, kFailed };
 // meanwhile (another number may do), kFailed otherwise.
 WriteOutcome WriteAll(const std::vector<RescueFile>& files, std::string* error) {
   for (std::size_t i = 0; i < files.size(); ++i) {
-    const std::vector<std::uint8_t>& bytes = *files[i].bytes;
-    bool taken = false;
-    const auto failed = WriteNewFile(files[i].path->string(),
-                                     {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, &taken);
-    if (!failed) continue;
-    *error = failed->file + ": " + failed->what;
+    if (WriteNew(*files[i].path, *files[i].bytes, error)) continue;
+    const int error_number = errno;
     for (std::size_t j = 0; j < i; ++j) fs::remove(*files[j].path);
-    return taken ? WriteOutcome::kTaken : WriteOutcome::kFailed;
+    return error_number == EEXIST ? WriteOutcome::kTaken : WriteOutcome::kFailed;
   }
   return WriteOutcome::kWritten;
 }
@@ -148,15 +160,14 @@ std::vector<std::uint8_t> WorkWatch::Work() const {
   std::vector<std::uint8_t> work{state.SlotHeight, state.SlotWidthBytes, state.DataPlaneCount, state.TPlanePolarity};
   const int row_bytes = std::min<int>(state.SlotWidthBytes, velkor::kSlotMaskRowBytes);
   const int rows = std::min<int>(state.SlotHeight, velkor::kMaxSlotHeight);
-  work.reserve(work.size() + static_cast<std::size_t>(kSlots * pc98::kPlaneCount * rows * row_bytes) +
-               velkor::kSlotMaskBytes * kSlots + velkor::kPatternStoreBytes +
-               sizeof(velkor::AnalogTable));
+  work.reserve(work.size() + static_cast<std::size_t>(velkor::kSlotCount * pc98::kPlaneCount * rows * row_bytes) +
+               velkor::kSlotMaskBytes * velkor::kSlotCount + velkor::kPatternStoreBytes + sizeof(velkor::AnalogTable));
   // Read from the machine's planes in place, the cursor's dot put back
   // where the blink inverted it.
   const pc98::MachineServices& machine = program_.machine;
   const auto cursor = velkor::PreviewPixel(state.CurrentSlot, state.CursorX, state.CursorY);
   const bool cursor_shown = program_.tick.CursorShown != 0;
-  for (int slot = 1; slot <= kSlots; ++slot) {
+  for (int slot = 1; slot <= velkor::kSlotCount; ++slot) {
     for (int p = 0; p < pc98::kPlaneCount; ++p) {
       for (int y = 0; y < rows; ++y) {
         const int offset = velkor::PreviewBase(slot) + pc98::kBytesPerLine * y;
@@ -164,8 +175,7 @@ std::vector<std::uint8_t> WorkWatch::Work() const {
         work.insert(work.end(), row, row + row_bytes);
         const int cursor_byte = cursor.offset - offset;
         if (cursor_shown && p < velkor::ColourPlaneCount(state) && cursor_byte >= 0 && cursor_byte < row_bytes) {
-          work[work.size() - static_cast<std::size_t>(row_bytes) + static_cast<std::size_t>(cursor_byte)] ^=
-              cursor.bit;
+          work[work.size() - static_cast<std::size_t>(row_bytes) + static_cast<std::size_t>(cursor_byte)] ^= cursor.bit;
         }
       }
     }
@@ -179,8 +189,8 @@ std::vector<std::uint8_t> WorkWatch::Work() const {
 std::vector<std::uint8_t> PackAllSlots(const velkor::Program& program) {
   const PlaneCopy planes = PlanesWithoutCursor(program);
   const int size = velkor::SlotDataSize(program.editor);
-  std::vector<std::uint8_t> data(static_cast<std::size_t>(size * kSlots));
-  for (int slot = 1; slot <= kSlots; ++slot) {
+  std::vector<std::uint8_t> data(static_cast<std::size_t>(size * velkor::kSlotCount));
+  for (int slot = 1; slot <= velkor::kSlotCount; ++slot) {
     velkor::PackSlotData(program, PlanePointers(planes), slot, data.data() + (slot - 1) * size);
   }
   return data;
@@ -267,8 +277,8 @@ std::string RescueReport(const RescueCopy& copy, const velkor::EditorState& stat
   const fs::path folder = copy.data.parent_path();
   const std::string load_from = folder == drive_folder ? "" : "start with --drive A=" + folder.string() + ", ";
   return "velkor: work kept in " + copy.data.string() + " (" + std::to_string(velkor::SlotWidthDots(state)) + "x" +
-         std::to_string(state.SlotHeight) + " dots, " + velkor::FormatName(velkor::LayoutOf(state)) + "; " +
-         load_from + "load it under that size and format, then CTRL+A in the editor) and " + copy.sheet.string() +
+         std::to_string(state.SlotHeight) + " dots, " + velkor::FormatName(velkor::LayoutOf(state)) + "; " + load_from +
+         "load it under that size and format, then CTRL+A in the editor) and " + copy.sheet.string() +
          (copy.palette.empty() ? "" : "; start with --colours 16 --palette " + copy.palette.string() + " to load it");
 }
 

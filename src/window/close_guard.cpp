@@ -34,13 +34,8 @@ constexpr int kNoBox = -2;
 // The box with its buttons; the answer's id, -1 when it closed without
 // one, kNoBox when no box could be shown.
 int Ask(SDL_Window* window, const char* question, std::span<const SDL_MessageBoxButtonData> buttons) {
-  const SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING,
-                               window,
-                               "VELKOR",
-                               question,
-                               static_cast<int>(buttons.size()),
-                               buttons.data(),
-                               nullptr};
+  const SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING,           window,         "VELKOR", question,
+                               static_cast<int>(buttons.size()), buttons.data(), nullptr};
   int chosen = -1;
   if (SDL_ShowMessageBox(&box, &chosen) != 0) return kNoBox;
   return chosen;

@@ -350,8 +350,7 @@ TEST_F(RescueCopyTest, ACopyThatDoesNotFitGoesToTheNextPlaceAndSaysWhy) {
     std::ofstream(full / ((n < 10 ? "RESCUE0" : "RESCUE") + std::to_string(n) + ".DAT")) << "taken";
   }
   const fs::path data = folder_ / "data" / "velkor";
-  const std::vector<RescuePlace> places = {
-      {folder_ / "missing", false}, {full, false}, {data, true}, {folder_, false}};
+  const std::vector<RescuePlace> places = {{folder_ / "missing", false}, {full, false}, {data, true}, {folder_, false}};
   const RescueOutcome outcome = WriteRescueCopyToFirstPlace(program_, places);
   ASSERT_TRUE(outcome.copy);
   EXPECT_EQ(outcome.copy->data, data / "RESCUE01.DAT");
