@@ -96,7 +96,7 @@ std::vector<std::uint8_t> SheetBytes(const velkor::Program& program, const std::
 
 // The names of the copy of that number.
 RescueCopy CopyNamed(const fs::path& folder, int number, bool with_palette) {
-  char digits[3];
+  char digits[12];
   std::snprintf(digits, sizeof digits, "%02d", number);
   RescueCopy copy{
       folder / ("RESCUE" + std::string(digits) + ".DAT"), folder / ("rescue" + std::string(digits) + ".png"), {}};
