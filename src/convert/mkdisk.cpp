@@ -12,6 +12,7 @@
 
 #include "dos/fat_format.h"
 #include "fileio/host_file.h"
+#include "fileio/safe_write.h"
 
 namespace host {
 
@@ -22,52 +23,26 @@ std::string Lower(std::string text) {
   return text;
 }
 
-// Renames from over to only when nothing has that name; 0, or the errno.
-int RenameNoReplace(const std::string& from, const std::string& to) {
-#ifdef RENAME_NOREPLACE
-  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
-#else
-  // Without renameat2 (the web page's file system), an exclusive create
-  // takes the name first; the flushed file then replaces that empty one.
-  const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return errno;
-  ::close(fd);
-  if (::rename(from.c_str(), to.c_str()) == 0) return 0;
-  const int error = errno;
-  ::unlink(to.c_str());
-  return error;
-#endif
-}
-
 // Writes a new file at path with the bytes, never over an existing one: the
 // bytes go to a temporary file beside it, flushed, which then takes the
 // name only if nothing has it.
 std::optional<FileError> WriteNewFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  const std::filesystem::path target(path);
-  const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-  std::string temporary = (folder / ("." + target.filename().string() + ".velkor-XXXXXX")).string();
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return FileError{path, std::string("cannot be written (") + std::strerror(errno) + ")", kExitIoFailure};
-  std::size_t done = 0;
-  // A new file as any other the user makes: 0666 less the umask.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  bool ok = ::fchmod(fd, 0666 & ~mask) == 0;
-  while (ok && done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<std::size_t>(n);
-  }
-  int error = ok ? 0 : errno;
-  if (ok && ::fsync(fd) != 0) ok = false, error = errno;
-  if (::close(fd) != 0 && ok) ok = false, error = errno;
-  if (ok && (error = RenameNoReplace(temporary, path)) != 0) ok = false;
-  if (!ok) {
-    ::unlink(temporary.c_str());
+  const auto failure = [&](int error) -> std::optional<FileError> {
     if (error == EEXIST) return FileError{path, "exists; mkdisk does not replace a file", kExitBadInput};
     return FileError{path, std::string("cannot be written (") + std::strerror(error) + ")", kExitIoFailure};
+  };
+  std::error_code ec;
+  if (std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found) {
+    return failure(EEXIST);
   }
+  auto replacement = pc98::BeginReplacement(path);
+  if (!replacement) return failure(errno);
+  if (!pc98::WriteAll(replacement->descriptor, bytes.data(), bytes.size())) {
+    const int error = errno;
+    pc98::AbandonReplacement(*replacement);
+    return failure(error);
+  }
+  if (!pc98::CommitNewFile(*replacement)) return failure(errno);
   return std::nullopt;
 }
 
