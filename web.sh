@@ -5,7 +5,7 @@
 #   web.sh            installs what is missing (Debian), builds the page
 #   web.sh --serve    the same, then serves the page on http://127.0.0.1:8098/
 #                     (--port N for another port)
-# zlib and libpng are built from their Debian sources (apt-get source, which
+# zlib, libpng and giflib are built from their Debian sources (apt-get source, which
 # needs deb-src entries: added beside the deb entries when there are none)
 # into build-web/deps/.
 set -euo pipefail
@@ -98,8 +98,25 @@ END
   done
 }
 
+build_giflib() {
+  [[ -f $deps/lib/libgif.a ]] && return 0
+  fetch_source giflib 'giflib-*'
+  local src
+  src=$(compgen -G "$deps/src/giflib-*/" | head -n1)
+  local objects=$deps/obj/giflib
+  mkdir -p "$objects"
+  cp "$src/gif_lib.h" "$deps/include/"
+  local files=(dgif_lib egif_lib gifalloc gif_err gif_font gif_hash openbsd-reallocarray quantize)
+  for name in "${files[@]}"; do
+    emcc -O2 -c "$src/$name.c" -o "$objects/$name.o" &
+  done
+  wait
+  emar rcs "$deps/lib/libgif.a" "$objects"/*.o
+}
+
 build_zlib
 build_libpng
+build_giflib
 header_libraries
 
 # The font generator runs on the build machine: built natively once.
@@ -116,6 +133,7 @@ setup=(-DCMAKE_BUILD_TYPE=Release -DVELKOR_WINDOW=OFF -DVELKOR_WEB=ON -DVELKOR_B
   -DVELKOR_WERROR="$werror" -DVELKOR_MAKE_FONT="$make_font" -DVELKOR_PAGE_DIR="$out/page"
   -DPNG_PNG_INCLUDE_DIR="$deps/include" -DPNG_LIBRARY="$deps/lib/libpng.a"
   -DZLIB_INCLUDE_DIR="$deps/include" -DZLIB_LIBRARY="$deps/lib/libz.a"
+  -DGIF_INCLUDE_DIR="$deps/include" -DGIF_LIBRARY="$deps/lib/libgif.a"
   -DCLI11_DIR="$deps/cmake/CLI11" -Dnlohmann_json_DIR="$deps/cmake/nlohmann_json")
 if command -v ninja >/dev/null; then setup+=(-G Ninja); fi
 emcmake cmake -S "$top" -B "$out/build" "${setup[@]}" >/dev/null

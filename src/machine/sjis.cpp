@@ -1,6 +1,5 @@
 #include "sjis.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -9,11 +8,6 @@
 namespace pc98 {
 
 namespace {
-
-struct Pair {
-  std::uint16_t unicode;
-  std::uint16_t sjis;
-};
 
 // The character starting at text[at] and the bytes it takes; nothing when
 // the bytes there are no well-formed UTF-8 character of the BMP or above.
@@ -48,11 +42,20 @@ std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t at, std::s
 // trail; nothing when it has none.
 std::optional<std::uint16_t> SjisFor(char32_t code) {
   if (code > 0xFFFF) return std::nullopt;
-  const auto* pairs = reinterpret_cast<const Pair*>(sjis_table::kUnicodeToSjis);
-  const Pair* end = pairs + sjis_table::kCount;
-  const Pair* found = std::lower_bound(pairs, end, code, [](const Pair& p, char32_t c) { return p.unicode < c; });
-  if (found == end || found->unicode != code) return std::nullopt;
-  return found->sjis;
+  // Pairs of (character, code): a binary search over the characters.
+  const std::uint16_t* table = sjis_table::kUnicodeToSjis;
+  int low = 0;
+  int high = sjis_table::kCount;
+  while (low < high) {
+    const int middle = low + (high - low) / 2;
+    if (table[2 * middle] < code) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  if (low == sjis_table::kCount || table[2 * low] != code) return std::nullopt;
+  return table[2 * low + 1];
 }
 
 }  // namespace
