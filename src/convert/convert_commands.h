@@ -16,6 +16,7 @@ struct ExportOptions {
   std::string output;
   std::string slots;  // empty: every slot the file holds
   std::string kind;   // empty: the output name's extension
+  int scale = 1;      // a PNG sheet's dots as scale x scale pixels
 };
 
 struct ImportOptions {

@@ -89,8 +89,9 @@ std::string HeaderGuard(const std::string& path) {
 }
 
 // The bytes of one output, or an error.
-std::optional<FileError> Render(OutputKind kind, const PatternLayout& layout, const LayoutOptions& options,
+std::optional<FileError> Render(OutputKind kind, const PatternLayout& layout, const ExportOptions& export_options,
                                 const std::vector<PaletteColour>& colours, const Output& output, std::string& bytes) {
+  const LayoutOptions& options = export_options.layout;
   const bool one_sheet = kind == OutputKind::kPng || kind == OutputKind::kJson;
   if (one_sheet && output.parts.size() != 1) {
     return FileError{output.path, "several input files would go into one sheet; put {name} in the output name"};
@@ -99,7 +100,8 @@ std::optional<FileError> Render(OutputKind kind, const PatternLayout& layout, co
   switch (kind) {
     case OutputKind::kPng: {
       const SourcePart& part = output.parts[0];
-      const IndexedImage sheet = SlotSheet(layout, part.data, part.slots, options.columns);
+      const IndexedImage sheet =
+          Magnified(SlotSheet(layout, part.data, part.slots, options.columns), export_options.scale);
       bytes = EncodeIndexedPng(sheet, colours, layout.transparency ? layout.TransparentIndex() : -1, &why);
       if (bytes.empty()) return FileError{output.path, "cannot make the PNG (" + why + ")", kExitIoFailure};
       break;
@@ -179,7 +181,7 @@ CommandOutcome RunExport(const ExportOptions& options) {
   const std::vector<Output> outputs = PlanOutputs(options.output, inputs, IdentifiersOf(options.inputs));
   std::vector<std::string> rendered(outputs.size());
   for (std::size_t i = 0; i < outputs.size(); ++i) {
-    if (const auto error = Render(*kind, layout, options.layout, colours.colours, outputs[i], rendered[i])) {
+    if (const auto error = Render(*kind, layout, options, colours.colours, outputs[i], rendered[i])) {
       return Failure(*error);
     }
   }
