@@ -43,10 +43,12 @@ std::string Plain(const std::string& text) {
 }
 
 // What a value's name says about the files it takes: the extension
-// pattern, "" for any file, "drive" for X=DIR|IMAGE, or nothing.
+// pattern, "" for any file, "drive" for X=DIR|IMAGE, or nothing for a value
+// that is no file. A positional without a value name goes by its own name.
 std::optional<std::string> FileKind(const OptionReference& option) {
-  const std::string& value = option.value;
-  if (value.empty() || !option.choices.empty() || value == "INT" || value == "LIST") return std::nullopt;
+  const std::string& value =
+      option.positional && (option.value.empty() || option.value == "TEXT") ? option.names.back() : option.value;
+  if (!option.choices.empty()) return std::nullopt;
   if (value == "X=DIR|IMAGE") return "drive";
   if (value == "SCRIPT") return "vks";
   if (value == "PNG") return "png";
@@ -57,7 +59,10 @@ std::optional<std::string> FileKind(const OptionReference& option) {
     for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return extension;
   }
-  return "";
+  for (const char* any : {"OUT", "FILE", "TXT", "BIN", "LOG", "DIR"}) {
+    if (value == any) return "";
+  }
+  return std::nullopt;
 }
 
 // ---- Manual pages ----

@@ -33,8 +33,8 @@ expect ladder "$output" $? \
 
 output=$("$scripts/check-machine-names.sh" "$here/names" 2>&1)
 expect machine-names "$output" $? \
-  'src/run/ports.cpp:3:void Arm(Machine& m) { m.Out( 0x64, 0); }' \
-  'src/run/ports.cpp:6:void Rearm(Machine& m) { m.Out(kVsync, 0); }' \
+  'src/run/ports.cpp:4:void Arm(Machine& m) { m.Out( 0x64, 0); }' \
+  'src/run/ports.cpp:8:void Rearm(Machine& m) { m.Out(kVsync, 0); }' \
   'tests/run/keys_test.cpp:2:constexpr pc98::KeyWord kReturnWord = 0x1C0D;'
 
 [[ $status -eq 0 ]] && echo "checks: each fails on its bad examples"
