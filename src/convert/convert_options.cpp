@@ -6,6 +6,7 @@
 
 #include "convert/colour_settings.h"
 #include "core/geometry.h"
+#include "machine/clock.h"
 
 namespace host {
 namespace {
@@ -60,7 +61,8 @@ constexpr KindName kKinds[] = {
     {"h", OutputKind::kHeader},        {"asm", OutputKind::kAsm},
     {"inc", OutputKind::kInclude},     {"json", OutputKind::kJson},
     {"gpl", OutputKind::kGimpPalette}, {"pal", OutputKind::kJascPalette},
-    {"hex", OutputKind::kHexPalette},
+    {"hex", OutputKind::kHexPalette},  {"bin", OutputKind::kBinary},
+    {"gif", OutputKind::kGif},
 };
 
 }  // namespace
@@ -145,7 +147,20 @@ std::optional<OutputKind> OutputKindOf(std::string_view word_or_path, bool is_pa
   return std::nullopt;
 }
 
-bool IsTextKind(OutputKind kind) { return kind != OutputKind::kPng; }
+bool IsTextKind(OutputKind kind) {
+  return kind != OutputKind::kPng && kind != OutputKind::kBinary && kind != OutputKind::kGif;
+}
+
+std::vector<int> FrameDurations(int wait, int count, int units_per_second) {
+  std::vector<int> durations;
+  const auto end_of = [&](std::uint64_t frame) {
+    const std::uint64_t scaled =
+        frame * static_cast<std::uint64_t>(wait) * pc98::kTicksPerFrame * static_cast<std::uint64_t>(units_per_second);
+    return static_cast<int>((2 * scaled + pc98::kTicksPerSecond) / (2 * pc98::kTicksPerSecond));
+  };
+  for (int i = 0; i < count; ++i) durations.push_back(end_of(static_cast<std::uint64_t>(i) + 1) - end_of(i));
+  return durations;
+}
 
 bool HasSlotPattern(std::string_view pattern) {
   return pattern.find("{n}") != std::string_view::npos || pattern.find("{nn}") != std::string_view::npos;

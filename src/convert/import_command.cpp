@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "convert/convert_commands.h"
+#include "convert/image_path.h"
 #include "convert/pattern_sheet.h"
 
 namespace host {
@@ -24,7 +25,7 @@ std::string SizeText(const PatternLayout& layout) {
 std::optional<FileError> ImportSheet(const ImportOptions& options, const PatternLayout& layout,
                                      const std::vector<PaletteColour>& colours, const std::string& path, int& next,
                                      std::string& data) {
-  const FileRead file = ReadWholeFile(path);
+  const FileRead file = ReadInputFile(path);
   if (file.error) return file.error;
   const int left = velkor::kSlotCount - next + 1;
   const long slot_dots = static_cast<long>(layout.WidthDots()) * layout.height;
@@ -73,7 +74,7 @@ CommandOutcome RunImport(const ImportOptions& options) {
   CommandOutcome outcome;
   if (options.output == "-") {
     outcome.out = std::move(data);
-  } else if (const auto error = WriteWholeFile(options.output, data)) {
+  } else if (const auto error = WriteOutputFile(options.output, data)) {
     return Failure(*error);
   }
   return outcome;
