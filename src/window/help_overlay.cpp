@@ -7,8 +7,6 @@
 namespace host {
 namespace {
 
-constexpr std::uint8_t kVsyncMaskBit = 0x04;
-
 constexpr std::string_view kMenuLines[] = {
     "KEYS OF THE MAIN MENU               PC-9801 key: PC keyboard key",
     "",
@@ -82,11 +80,6 @@ void Text(Picture& picture, int x, int y, std::string_view text) {
 }
 
 }  // namespace
-
-HelpScreen ScreenInUse(const pc98::Machine& machine, const velkor::Program& program) {
-  if ((machine.pic_mask() & kVsyncMaskBit) != 0) return HelpScreen::kMenu;
-  return program.tick.BlinkEnabled != 0 ? HelpScreen::kEditor : HelpScreen::kTool;
-}
 
 std::span<const std::string_view> HelpLines(HelpScreen screen) {
   switch (screen) {
