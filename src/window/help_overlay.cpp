@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "machine/ports.h"
 #include "run/font.h"
 
 namespace host {
