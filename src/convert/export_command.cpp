@@ -207,6 +207,9 @@ std::optional<FileError> CheckOutput(const ExportOptions& options, std::optional
   if (kind && options.preshift && !IsSourceKind(*kind)) {
     return FileError{"--preshift", "pre-shifted copies are written as c, h, asm, inc or bin"};
   }
+  if (kind && options.wait > 0 && *kind != OutputKind::kGif && *kind != OutputKind::kJson) {
+    return FileError{"--wait", "the frames' time is written to gif and json"};
+  }
   if (output == "-") {
     if (!kind) return FileError{"-", "standard output needs --kind (c, h, asm, inc, json, gpl, pal or hex)"};
     if (!IsTextKind(*kind)) return FileError{"-", "a PNG, GIF or binary is not written to standard output"};

@@ -102,8 +102,13 @@ CommandOutcome RunPreview(const PreviewOptions& options) {
   std::string why;
   const std::string png = EncodeIndexedPng(ScreenImage(screen, layout.colour_planes), colours.colours, -1, &why);
   if (png.empty()) return Failure({options.output, "cannot make the PNG (" + why + ")", kExitIoFailure});
-  if (const auto error = WriteOutputFile(options.output, png)) return Failure(*error);
-  return {};
+  CommandOutcome outcome;
+  if (options.output == "-") {
+    outcome.out = png;
+  } else if (const auto error = WriteOutputFile(options.output, png)) {
+    return Failure(*error);
+  }
+  return outcome;
 }
 
 }  // namespace host

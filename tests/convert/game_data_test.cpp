@@ -555,6 +555,8 @@ TEST(GameDataCommands, BadRequestsAreOneLineUsageErrors) {
   const Case cases[] = {
       {{"export", dat, "--preshift", "-o", folder / "p.png"},
        "velkor: --preshift: pre-shifted copies are written as c, h, asm, inc or bin"},
+      {{"export", dat, "--wait", "3", "-o", folder / "p.png"},
+       "velkor: --wait: the frames' time is written to gif and json"},
       {{"info", "--bits", dat}, "velkor: --slot: --bits needs --slot N"},
       {{"info", "--bits", dat, "--slot", "D"},
        "velkor: --slot: \"D\" is not a slot 1-9, A-C (or 1-12) or a range of them"},
