@@ -18,7 +18,7 @@ namespace host {
 struct EditorOptions {
   ScriptOptions script;
   std::vector<std::string> drive_values;
-  int scale = 2;
+  int scale = 0;  // --scale; 0: not given (the window picks its default)
   bool fullscreen = false;
   bool mute = false;
   bool keys = false;
