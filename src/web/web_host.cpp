@@ -77,7 +77,7 @@ bool WebHost::HandleKey(pc98::Machine& machine, const PageKey& key) {
     // window; F11 alone is the page's fullscreen.
     if (key.shift) {
       held_.ReleaseAll(machine.keyboard(), machine.now());
-      help_ = ScreenInUse(machine, *program_);
+      help_ = ProgramView(machine, *program_).Screen();
       RenderScreen(machine, machine.frame(), picture_);
       watch_.Take(machine, machine.frame());
       Show(kAllRows);

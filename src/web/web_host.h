@@ -15,6 +15,7 @@
 #include "core/program.h"
 #include "machine/machine.h"
 #include "run/help_overlay.h"
+#include "run/program_view.h"
 #include "run/realtime_driver.h"
 #include "run/renderer.h"
 #include "run/screen_watch.h"
