@@ -99,37 +99,51 @@ std::vector<std::string> IdentifiersOf(const std::vector<std::string>& files) {
   return names;
 }
 
-std::string CSource(const PatternLayout& layout, std::span<const SourcePart> parts, bool as_header,
-                    std::string_view guard) {
+std::string CSourceStart(bool as_header, std::string_view guard) {
   std::string text = "/* Pattern data written by velkor export. */\n";
   if (as_header) text += "#ifndef " + std::string(guard) + "\n#define " + std::string(guard) + "\n";
-  for (const SourcePart& part : parts) {
-    text += "\n/* " + Description(layout, part) + " */\n";
-    for (const auto& [name, value] : Constants(layout, part)) {
-      text += "#define " + name + " " + std::to_string(value) + "\n";
-    }
-    text += std::string(as_header ? "static " : "") + "const unsigned char " + part.name + "_data[" +
-            std::to_string(static_cast<int>(part.slots.size()) * layout.SlotBytes()) + "] = {\n";
-    WalkBytes(
-        layout, part, [&](const std::string& comment) { text += "    /* " + comment + " */\n"; },
-        [&](const std::string& list) { text.append("    ").append(list).append(",\n"); }, [](int) {});
-    text += "};\n";
+  return text;
+}
+
+std::string CSourcePart(const PatternLayout& layout, const SourcePart& part, bool as_header) {
+  std::string text = "\n/* " + Description(layout, part) + " */\n";
+  for (const auto& [name, value] : Constants(layout, part)) {
+    text += "#define " + name + " " + std::to_string(value) + "\n";
   }
-  if (as_header) text += "\n#endif\n";
+  text += std::string(as_header ? "static " : "") + "const unsigned char " + part.name + "_data[" +
+          std::to_string(static_cast<int>(part.slots.size()) * layout.SlotBytes()) + "] = {\n";
+  WalkBytes(
+      layout, part, [&](const std::string& comment) { text += "    /* " + comment + " */\n"; },
+      [&](const std::string& list) { text.append("    ").append(list).append(",\n"); }, [](int) {});
+  text += "};\n";
+  return text;
+}
+
+std::string CSourceEnd(bool as_header) { return as_header ? "\n#endif\n" : ""; }
+
+std::string CSource(const PatternLayout& layout, std::span<const SourcePart> parts, bool as_header,
+                    std::string_view guard) {
+  std::string text = CSourceStart(as_header, guard);
+  for (const SourcePart& part : parts) text += CSourcePart(layout, part, as_header);
+  return text + CSourceEnd(as_header);
+}
+
+std::string NasmSourceStart() { return "; Pattern data written by velkor export.\n"; }
+
+std::string NasmSourcePart(const PatternLayout& layout, const SourcePart& part) {
+  std::string text = "\n; " + Description(layout, part) + "\n";
+  for (const auto& [name, value] : Constants(layout, part)) text += name + " equ " + std::to_string(value) + "\n";
+  text += part.name + "_data:\n";
+  WalkBytes(
+      layout, part, [&](const std::string& comment) { text += "; " + comment + "\n"; },
+      [&](const std::string& list) { text.append("    db ").append(list).append("\n"); },
+      [&](int slot) { text += part.name + "_slot_" + std::to_string(slot) + ":\n"; });
   return text;
 }
 
 std::string NasmSource(const PatternLayout& layout, std::span<const SourcePart> parts) {
-  std::string text = "; Pattern data written by velkor export.\n";
-  for (const SourcePart& part : parts) {
-    text += "\n; " + Description(layout, part) + "\n";
-    for (const auto& [name, value] : Constants(layout, part)) text += name + " equ " + std::to_string(value) + "\n";
-    text += part.name + "_data:\n";
-    WalkBytes(
-        layout, part, [&](const std::string& comment) { text += "; " + comment + "\n"; },
-        [&](const std::string& list) { text.append("    db ").append(list).append("\n"); },
-        [&](int slot) { text += part.name + "_slot_" + std::to_string(slot) + ":\n"; });
-  }
+  std::string text = NasmSourceStart();
+  for (const SourcePart& part : parts) text += NasmSourcePart(layout, part);
   return text;
 }
 

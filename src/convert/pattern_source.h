@@ -31,10 +31,17 @@ std::vector<std::string> IdentifiersOf(const std::vector<std::string>& files);
 // plane. A header (as_header) has an include guard and static arrays.
 std::string CSource(const velkor::PatternLayout& layout, std::span<const SourcePart> parts, bool as_header,
                     std::string_view guard);
+// The same in pieces, for outputs written part by part: the start, each
+// part, the end.
+std::string CSourceStart(bool as_header, std::string_view guard);
+std::string CSourcePart(const velkor::PatternLayout& layout, const SourcePart& part, bool as_header);
+std::string CSourceEnd(bool as_header);
 
 // The same as NASM: `equ` constants, a label `name_data` and one label
 // `name_slot_<n>` per slot before its `db` lines.
 std::string NasmSource(const velkor::PatternLayout& layout, std::span<const SourcePart> parts);
+std::string NasmSourceStart();
+std::string NasmSourcePart(const velkor::PatternLayout& layout, const SourcePart& part);
 
 // The frames of the sheet that the PNG export of the part writes (same
 // columns), named "FILE LABEL", for the image file `image`.

@@ -179,6 +179,51 @@ FileRead ReadWholeFile(const std::string& path) {
   return result;
 }
 
+FileRead ReadFileAtMost(const std::string& path, std::size_t max_bytes) {
+  FileRead result;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    result.error = IoError(path, "cannot open", errno);
+    return result;
+  }
+  const FileError too_large{path, "larger than " + std::to_string(max_bytes) + " bytes, more than such a file holds",
+                            kExitBadInput};
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    result.error = FileError{path, "is a folder, not a file", kExitBadInput};
+  } else if (S_ISREG(info.st_mode) && static_cast<unsigned long long>(info.st_size) > max_bytes) {
+    result.error = too_large;
+  }
+  if (result.error) {
+    ::close(fd);
+    return result;
+  }
+  // One byte more than allowed tells a longer file (or endless device).
+  result.bytes.resize(max_bytes + 1);
+  std::size_t got = 0;
+  while (got < result.bytes.size()) {
+    const ssize_t n = ::read(fd, result.bytes.data() + got, result.bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      result.error = IoError(path, "cannot read", errno);
+      break;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  result.bytes.resize(got);
+  if (!result.error && got > max_bytes) result.error = too_large;
+  if (result.error) result.bytes.clear();
+  return result;
+}
+
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+  struct stat info {};
+  if (path.empty() || ::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileIdentity{static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino)};
+}
+
 std::optional<FileError> WriteWholeFile(const std::string& path, std::string_view bytes) {
   return WriteWholeFiles({{path, bytes}});
 }

@@ -3,6 +3,8 @@
 // file beside the target, are flushed, and are renamed over it.
 #pragma once
 
+#include <compare>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +34,21 @@ struct FileRead {
   std::optional<FileError> error;
 };
 FileRead ReadWholeFile(const std::string& path);
+
+// The whole file when it holds at most max_bytes; a longer one (or a device
+// that gives more) is bad input, "larger than ...", found from its size or
+// after reading max_bytes + 1 bytes: time and memory stay bounded.
+FileRead ReadFileAtMost(const std::string& path, std::size_t max_bytes);
+
+// The device and inode of the file a path names (links followed), or none
+// when it names nothing. Two paths with one identity are one file.
+struct FileIdentity {
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+  friend auto operator<=>(const FileIdentity&, const FileIdentity&) = default;
+};
+std::optional<FileIdentity> IdentityOf(const std::string& path);
 
 // Replaces the file at path with bytes. A symlink is followed and the file it
 // names is replaced; an existing file keeps its permission bits; a device or

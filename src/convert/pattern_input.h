@@ -1,0 +1,43 @@
+// The converters' inputs: pattern files and PNG sheets read with a bound on
+// their size, and the check that no output is one of the inputs.
+#pragma once
+
+#include <cstddef>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "fileio/host_file.h"
+#include "patterns/pattern_layout.h"
+
+namespace host {
+
+// The largest pattern file: twelve 48 x 48 slots of a T plane and four
+// colour planes.
+inline constexpr std::size_t kMaxPatternFileBytes =
+    velkor::PatternLayout{velkor::kMaxSlotHeight, velkor::kMaxSlotWidthBytes, velkor::kMaxColourPlanes, true, 1}
+        .FileBytes();
+static_assert(kMaxPatternFileBytes == 17280);
+// A sheet of twelve slots holds at most 27,648 dots: even stored without
+// compression and with large text chunks it is far below this.
+inline constexpr std::size_t kMaxSheetFileBytes = 8u << 20;
+// Palette files hold at most 256 colours and their comments.
+inline constexpr std::size_t kMaxPaletteFileBytes = 64u << 10;
+
+FileRead ReadPatternFile(const std::string& path);
+FileRead ReadSheetFile(const std::string& path);
+
+// The files a run reads, so that no output replaces one of them (through any
+// link or other name: files are compared by device and inode).
+class InputFiles {
+ public:
+  void Add(const std::string& path);
+  // An error (bad input) when output names one of the inputs.
+  std::optional<FileError> CheckOutput(const std::string& output) const;
+
+ private:
+  std::set<FileIdentity> identities_;
+  std::vector<std::string> paths_;
+};
+
+}  // namespace host
