@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "drives.h"
-#include "fileio/file_replacement.h"
+#include "fileio/safe_write.h"
 
 namespace pc98 {
 

@@ -12,7 +12,7 @@
 #include <ctime>
 #include <tuple>
 
-#include "fileio/file_replacement.h"
+#include "fileio/safe_write.h"
 
 namespace pc98 {
 
@@ -34,25 +34,7 @@ std::pair<std::uint16_t, std::uint16_t> DosNow() {
 
 bool ReadWhole(int fd, std::vector<std::uint8_t>& bytes, off_t size) {
   bytes.resize(static_cast<std::size_t>(size));
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-bool WriteWhole(int fd, const std::vector<std::uint8_t>& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
+  return ReadUpTo(fd, bytes.data(), bytes.size()) == bytes.size();
 }
 
 std::uint32_t ClustersFor(std::uint64_t bytes, std::uint32_t cluster_bytes) {
@@ -415,23 +397,22 @@ DosResult ImageDrive::Rename(const std::vector<std::string>& from_directory, con
   return DosResult::Ok(0);
 }
 
-// The whole image into a new file beside it, flushed, then renamed over
-// the old one; the folder is flushed last so the rename itself lasts.
+// The whole image through a replacement (safe_write.h): a new file beside
+// it with the image's mode and owner, flushed, renamed over the old one,
+// the folder flushed last so the rename itself lasts.
 bool ImageDrive::Store() {
   volume_->Flush();
-  const fs::path folder = path_.parent_path();
-  std::string temporary = (folder / ("." + path_.filename().string() + ".velkor-XXXXXX")).string();
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  bool stored = fd >= 0;
-  struct stat info {};
+  auto replacement = BeginReplacement(path_);
+  bool stored = replacement.has_value();
   if (stored) {
-    stored = ::stat(path_.c_str(), &info) == 0 && ::fchmod(fd, info.st_mode & 07777) == 0 &&
-             WriteWhole(fd, image_->bytes()) && ::fsync(fd) == 0 && ::fstat(fd, &info) == 0;
-    stored = ::close(fd) == 0 && stored;
-    stored = stored && ::rename(temporary.c_str(), path_.c_str()) == 0;
-    if (!stored) ::unlink(temporary.c_str());
+    const auto& bytes = image_->bytes();
+    stored = WriteAll(replacement->descriptor, bytes.data(), bytes.size()) && FlushReplacement(*replacement);
+    if (!stored) AbandonReplacement(*replacement);
   }
+  struct stat info {};
+  stored = stored && ::fstat(replacement->descriptor, &info) == 0 && PlaceReplacement(*replacement);
   if (!stored) {
+    if (replacement) AbandonReplacement(*replacement);
     pending_ = false;
     Reload();
     return false;
@@ -439,7 +420,7 @@ bool ImageDrive::Store() {
   pending_ = false;
   identity_ = {info.st_dev, info.st_ino, info.st_size,
                std::int64_t{info.st_mtim.tv_sec} * 1000000000 + info.st_mtim.tv_nsec};
-  FlushFolder(folder);
+  FlushFolder(path_.parent_path());
   return true;
 }
 

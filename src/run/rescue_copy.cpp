@@ -15,8 +15,8 @@
 #include "convert/colour_settings.h"
 #include "convert/palette_file.h"
 #include "core/geometry.h"
-#include "fileio/file_replacement.h"
 #include "fileio/host_file.h"
+#include "fileio/safe_write.h"
 #include "patterns/pattern_data.h"
 #include "run/renderer.h"
 
@@ -75,36 +75,21 @@ bool NameTaken(const fs::path& folder, const std::string& name) {
   return false;
 }
 
-// Writes the bytes under a temporary name, then links them to `target`,
-// which fails when the name exists: nothing is overwritten or half there.
+// Writes the bytes as a new file that takes the name `target` only if it is
+// free (safe_write.h): nothing is overwritten or half there.
 bool WriteNew(const fs::path& target, const std::vector<std::uint8_t>& bytes, std::string* error) {
-  std::string temporary = (target.parent_path() / ".velkor-rescue-XXXXXX").string();
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) {
-    *error = target.parent_path().string() + ": " + std::strerror(errno);
+  const auto fail = [&](const fs::path& what, int error_number) {
+    *error = what.string() + ": " + std::strerror(error_number);
     return false;
+  };
+  auto replacement = pc98::BeginReplacement(target);
+  if (!replacement) return fail(target.parent_path(), errno);
+  if (!pc98::WriteAll(replacement->descriptor, bytes.data(), bytes.size())) {
+    const int error_number = errno;
+    pc98::AbandonReplacement(*replacement);
+    return fail(target, error_number);
   }
-  // mkstemp makes the file private; the copy is an ordinary file.
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  const bool written = done == bytes.size() && fsync(fd) == 0;
-  const int write_errno = errno;
-  const bool closed = close(fd) == 0;
-  if (!written || !closed || link(temporary.c_str(), target.c_str()) != 0) {
-    *error = target.string() + ": " + std::strerror(written && closed ? errno : write_errno);
-    unlink(temporary.c_str());
-    return false;
-  }
-  unlink(temporary.c_str());
-  return true;
+  return pc98::CommitNewFile(*replacement) || fail(target, errno);
 }
 
 // The twelve slots of the data side by side, four to a row, in the colours
