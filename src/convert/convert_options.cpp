@@ -1,5 +1,6 @@
 #include "convert/convert_options.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <filesystem>
@@ -124,7 +125,13 @@ std::vector<int> ParseSlotList(std::string_view text, std::string* error) {
       *error = "\"" + std::string(item) + "\" is not a slot 1-9, A-C (or 1-12) or a range of them";
       return {};
     }
-    for (int slot = *first; slot <= *last; ++slot) slots.push_back(slot);
+    for (int slot = *first; slot <= *last; ++slot) {
+      if (std::find(slots.begin(), slots.end(), slot) != slots.end()) {
+        *error = "slot " + std::string(1, SlotLabelOf(slot)) + " is listed twice";
+        return {};
+      }
+      slots.push_back(slot);
+    }
     if (comma == std::string_view::npos) break;
     text.remove_prefix(comma + 1);
   }

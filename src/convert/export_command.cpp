@@ -1,11 +1,17 @@
-// velkor export: every output is made in memory first, so a bad input or
-// option writes nothing; then all are written whole, or none (host_file.h).
+// velkor export, file by file in memory that does not grow with the number
+// of files: a first pass reads every input and plans the outputs, so a bad
+// input or option writes nothing; the second reads each input again and
+// writes its parts, each output beside its target (file_batch.h), and the
+// outputs take their names together at the end, or none does.
 #include <filesystem>
 #include <map>
 
 #include "convert/convert_commands.h"
+#include "convert/layout_fit.h"
+#include "convert/pattern_input.h"
 #include "convert/pattern_sheet.h"
 #include "convert/pattern_source.h"
+#include "fileio/file_batch.h"
 
 namespace host {
 namespace {
@@ -16,71 +22,65 @@ CommandOutcome Fail(const std::string& file, const std::string& what, int code =
   return Failure(FileError{file, what, code});
 }
 
-std::string LayoutText(const PatternLayout& layout) {
-  return std::to_string(layout.WidthDots()) + " x " + std::to_string(layout.height) + " " + velkor::FormatName(layout);
+bool IsPaletteKind(OutputKind kind) {
+  return kind == OutputKind::kGimpPalette || kind == OutputKind::kJascPalette || kind == OutputKind::kHexPalette;
 }
 
-// One output file and the parts of the inputs it holds.
-struct Output {
-  std::string path;
-  std::vector<SourcePart> parts;
+bool IsOneSheetKind(OutputKind kind) { return kind == OutputKind::kPng || kind == OutputKind::kJson; }
+
+// What the run writes, fixed before any input is read.
+struct Job {
+  const ExportOptions* options;
+  OutputKind kind;
+  PatternLayout layout;
+  std::vector<PaletteColour> colours;
+  std::vector<int> wanted;          // empty: every slot a file holds
+  std::vector<std::string> names;   // the inputs' identifiers
 };
 
-struct Input {
-  std::string path;
-  std::string bytes;
-  std::vector<int> slots;
-};
-
-std::optional<FileError> ReadInput(const PatternLayout& layout, const std::vector<int>& wanted, Input& input) {
-  FileRead file = ReadWholeFile(input.path);
-  if (file.error) return file.error;
-  input.bytes = std::move(file.bytes);
-  const int held = std::min<int>(velkor::kLayoutSlotCount, static_cast<int>(input.bytes.size()) / layout.SlotBytes());
-  const std::string size = " (" + std::to_string(input.bytes.size()) + " bytes, ";
-  if (held == 0) {
-    return FileError{input.path, "too short for one " + LayoutText(layout) + " slot" + size +
-                                     std::to_string(layout.SlotBytes()) + " needed)"};
-  }
-  for (const int slot : wanted) {
+// The slots of an input that the run writes, or why it cannot.
+std::optional<FileError> SlotsOfInput(const Job& job, const std::string& path, const std::string& bytes,
+                                      std::vector<int>& slots) {
+  const std::string why = WholeSlotsError(job.layout, bytes);
+  if (!why.empty()) return FileError{path, why};
+  const int held = WholeSlotsOf(job.layout, bytes.size());
+  for (const int slot : job.wanted) {
     if (slot > held) {
-      return FileError{input.path, "too short for slot " + std::string(1, SlotLabelOf(slot)) + " at " +
-                                       LayoutText(layout) + size + std::to_string(slot * layout.SlotBytes()) +
-                                       " needed)"};
+      return FileError{path, "has " + std::to_string(held) + (held == 1 ? " slot" : " slots") + " of " +
+                                 LayoutText(job.layout) + ", no slot " + std::string(1, SlotLabelOf(slot))};
     }
   }
-  input.slots = wanted;
-  if (wanted.empty()) {
-    for (int slot = 1; slot <= held; ++slot) input.slots.push_back(slot);
+  slots = job.wanted;
+  if (slots.empty()) {
+    for (int slot = 1; slot <= held; ++slot) slots.push_back(slot);
   }
   return std::nullopt;
 }
 
-// The outputs of the name pattern: one per slot with {n}/{nn}, one per input
-// with {name}, else one for everything.
-std::vector<Output> PlanOutputs(const std::string& pattern, const std::vector<Input>& inputs,
-                                const std::vector<std::string>& names) {
-  std::vector<Output> outputs;
-  std::map<std::string, std::size_t> index;
-  const auto add = [&](const std::string& path, SourcePart part) {
-    const auto [it, fresh] = index.emplace(path, outputs.size());
-    if (fresh) outputs.push_back({path, {}});
-    outputs[it->second].parts.push_back(std::move(part));
-  };
-  for (std::size_t i = 0; i < inputs.size(); ++i) {
-    const Input& input = inputs[i];
-    const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(input.bytes.data()),
-                                             input.bytes.size());
-    if (HasSlotPattern(pattern)) {
-      for (const int slot : input.slots)
-        add(ExpandOutputName(pattern, slot, input.path), {input.path, names[i], data, {slot}});
-    } else {
-      add(ExpandOutputName(pattern, 1, input.path), {input.path, names[i], data, input.slots});
-    }
+// An input's parts: one per slot with {n}/{nn} in the output name, else
+// one for all its slots; each with the output it goes to.
+struct PlannedPart {
+  std::string output;
+  std::vector<int> slots;
+};
+
+std::vector<PlannedPart> PartsOfInput(const std::string& pattern, const std::string& path,
+                                      const std::vector<int>& slots) {
+  std::vector<PlannedPart> parts;
+  if (HasSlotPattern(pattern)) {
+    for (const int slot : slots) parts.push_back({ExpandOutputName(pattern, slot, path), {slot}});
+  } else {
+    parts.push_back({ExpandOutputName(pattern, 1, path), slots});
   }
-  if (inputs.empty()) outputs.push_back({pattern, {}});
-  return outputs;
+  return parts;
 }
+
+// One output: which inputs write into it.
+struct OutputPlan {
+  std::size_t first_input = 0;
+  std::size_t last_input = 0;
+  int parts = 0;
+};
 
 std::string HeaderGuard(const std::string& path) {
   std::string guard = path == "-" ? "VELKOR_PATTERNS" : IdentifiersOf({path})[0];
@@ -88,50 +88,154 @@ std::string HeaderGuard(const std::string& path) {
   return guard + "_H";
 }
 
-// The bytes of one output, or an error.
-std::optional<FileError> Render(OutputKind kind, const PatternLayout& layout, const LayoutOptions& options,
-                                const std::vector<PaletteColour>& colours, const Output& output, std::string& bytes) {
-  const bool one_sheet = kind == OutputKind::kPng || kind == OutputKind::kJson;
-  if (one_sheet && output.parts.size() != 1) {
-    return FileError{output.path, "several input files would go into one sheet; put {name} in the output name"};
+// Why two parts would meet in one sheet.
+FileError SharedSheet(const Job& job, const std::string& output, const std::string& first, const std::string& second) {
+  const std::string& pattern = job.options->output;
+  if (pattern == "-") {
+    return FileError{"-", "the frames of several input files need one output each; put {name} in the output name"};
   }
-  std::string why;
-  switch (kind) {
+  if (HasNamePattern(pattern)) {
+    return FileError{output, first + " and " + second + " have one base name, so both would go into this sheet"};
+  }
+  return FileError{output, "several input files would go into one sheet; put {name} in the output name"};
+}
+
+// The outputs of every input, checked: none of them is an input, and a
+// sheet gets one part.
+std::optional<FileError> Plan(const Job& job, const InputFiles& sources, std::map<std::string, OutputPlan>& plans) {
+  const std::vector<std::string>& inputs = job.options->inputs;
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    const FileRead file = ReadPatternFile(inputs[i]);
+    if (file.error) return file.error;
+    std::vector<int> slots;
+    if (auto error = SlotsOfInput(job, inputs[i], file.bytes, slots)) return error;
+    for (const PlannedPart& part : PartsOfInput(job.options->output, inputs[i], slots)) {
+      const auto [it, fresh] = plans.emplace(part.output, OutputPlan{i, i, 0});
+      if (fresh) {
+        if (auto error = sources.CheckOutput(part.output)) return error;
+      }
+      OutputPlan& plan = it->second;
+      if (IsOneSheetKind(job.kind) && plan.parts > 0) {
+        return SharedSheet(job, part.output, inputs[plan.first_input], inputs[i]);
+      }
+      plan.last_input = i;
+      ++plan.parts;
+    }
+  }
+  return std::nullopt;
+}
+
+// The bytes of a part, and those that start and end its output.
+std::string Start(const Job& job, const std::string& output) {
+  switch (job.kind) {
+    case OutputKind::kC:
+    case OutputKind::kHeader:
+      return CSourceStart(job.kind == OutputKind::kHeader, HeaderGuard(output));
+    case OutputKind::kAsm:
+    case OutputKind::kInclude:
+      return NasmSourceStart();
+    default:
+      return {};
+  }
+}
+
+std::string End(const Job& job) {
+  const bool c = job.kind == OutputKind::kC || job.kind == OutputKind::kHeader;
+  return c ? CSourceEnd(job.kind == OutputKind::kHeader) : "";
+}
+
+std::optional<FileError> PartBytes(const Job& job, const std::string& output, const SourcePart& part,
+                                   std::string& bytes) {
+  switch (job.kind) {
     case OutputKind::kPng: {
-      const SourcePart& part = output.parts[0];
-      const IndexedImage sheet = SlotSheet(layout, part.data, part.slots, options.columns);
-      bytes = EncodeIndexedPng(sheet, colours, layout.transparency ? layout.TransparentIndex() : -1, &why);
-      if (bytes.empty()) return FileError{output.path, "cannot make the PNG (" + why + ")", kExitIoFailure};
+      const IndexedImage sheet = SlotSheet(job.layout, part.data, part.slots, job.options->layout.columns);
+      std::string why;
+      bytes = EncodeIndexedPng(sheet, job.colours, job.layout.transparency ? job.layout.TransparentIndex() : -1, &why);
+      if (bytes.empty()) return FileError{output, "cannot make the PNG (" + why + ")", kExitIoFailure};
       break;
     }
     case OutputKind::kJson: {
-      const std::string image = std::filesystem::path(output.path).replace_extension(".png").filename().string();
-      bytes = FramesJson(layout, output.parts[0], options.columns, image);
+      // On standard output the frames are of the sheet the same export
+      // writes as FILE.png.
+      const std::string sheet = output == "-" ? part.file : output;
+      const std::string image = std::filesystem::path(sheet).replace_extension(".png").filename().string();
+      bytes = FramesJson(job.layout, part, job.options->layout.columns, image);
       break;
     }
     case OutputKind::kC:
     case OutputKind::kHeader:
-      bytes = CSource(layout, output.parts, kind == OutputKind::kHeader, HeaderGuard(output.path));
+      bytes = CSourcePart(job.layout, part, job.kind == OutputKind::kHeader);
       break;
     case OutputKind::kAsm:
     case OutputKind::kInclude:
-      bytes = NasmSource(layout, output.parts);
+      bytes = NasmSourcePart(job.layout, part);
       break;
-    case OutputKind::kGimpPalette:
-      bytes = PaletteFileText(PaletteFileKind::kGimp, colours, "VELKOR");
-      break;
-    case OutputKind::kJascPalette:
-      bytes = PaletteFileText(PaletteFileKind::kJasc, colours, "VELKOR");
-      break;
-    case OutputKind::kHexPalette:
-      bytes = PaletteFileText(PaletteFileKind::kHex, colours, "VELKOR");
+    default:
       break;
   }
   return std::nullopt;
 }
 
-bool IsPaletteKind(OutputKind kind) {
-  return kind == OutputKind::kGimpPalette || kind == OutputKind::kJascPalette || kind == OutputKind::kHexPalette;
+// Where the outputs go: the batch, or standard output for "-".
+class Outputs {
+ public:
+  Outputs(const Job& job, FileBatch& batch, std::string& out) : job_(job), batch_(batch), out_(out) {}
+
+  std::optional<FileError> Write(const std::string& output, const OutputPlan& plan, std::size_t input,
+                                 std::string_view bytes) {
+    if (input == plan.first_input && !open_.contains(output)) {
+      FileBatch::Id id = 0;
+      if (output != "-") {
+        if (auto error = batch_.Begin(output, id)) return error;
+      }
+      open_.emplace(output, id);
+      if (auto error = Put(output, Start(job_, output))) return error;
+    }
+    if (auto error = Put(output, bytes)) return error;
+    if (input != plan.last_input) return std::nullopt;
+    if (auto error = Put(output, End(job_))) return error;
+    const FileBatch::Id id = open_.at(output);
+    open_.erase(output);
+    return output == "-" ? std::nullopt : batch_.Finish(id);
+  }
+
+ private:
+  std::optional<FileError> Put(const std::string& output, std::string_view bytes) {
+    if (output == "-") {
+      out_.append(bytes);
+      return std::nullopt;
+    }
+    return batch_.Append(open_.at(output), bytes);
+  }
+
+  const Job& job_;
+  FileBatch& batch_;
+  std::string& out_;
+  std::map<std::string, FileBatch::Id> open_;  // outputs with parts still to come
+};
+
+std::optional<FileError> WriteInputs(const Job& job, const std::map<std::string, OutputPlan>& plans,
+                                     Outputs& outputs) {
+  const std::vector<std::string>& inputs = job.options->inputs;
+  const bool per_slot = HasSlotPattern(job.options->output);
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    const FileRead file = ReadPatternFile(inputs[i]);
+    if (file.error) return file.error;
+    std::vector<int> slots;
+    if (auto error = SlotsOfInput(job, inputs[i], file.bytes, slots)) return error;
+    const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(file.bytes.data()),
+                                             file.bytes.size());
+    for (const PlannedPart& planned : PartsOfInput(job.options->output, inputs[i], slots)) {
+      // Each per-slot output defines names of its own: the slot is in them.
+      const std::string name =
+          per_slot ? job.names[i] + "_" + std::string(1, SlotLabelOf(planned.slots[0])) : job.names[i];
+      const SourcePart part{inputs[i], name, data, planned.slots};
+      std::string bytes;
+      if (auto error = PartBytes(job, planned.output, part, bytes)) return error;
+      if (auto error = outputs.Write(planned.output, plans.at(planned.output), i, bytes)) return error;
+    }
+  }
+  return std::nullopt;
 }
 
 std::optional<FileError> CheckOutput(const ExportOptions& options, std::optional<OutputKind>& kind) {
@@ -143,9 +247,6 @@ std::optional<FileError> CheckOutput(const ExportOptions& options, std::optional
   if (output == "-") {
     if (!kind) return FileError{"-", "standard output needs --kind (c, h, asm, inc, json, gpl, pal or hex)"};
     if (!IsTextKind(*kind)) return FileError{"-", "a PNG is not written to standard output"};
-    if (options.inputs.size() > 1 && *kind == OutputKind::kJson) {
-      return FileError{"-", "the frames of several input files need one output each; put {name} in the output name"};
-    }
     return std::nullopt;
   }
   if (!kind) {
@@ -156,43 +257,49 @@ std::optional<FileError> CheckOutput(const ExportOptions& options, std::optional
   return std::nullopt;
 }
 
+CommandOutcome ExportPalette(const Job& job, const InputFiles& sources) {
+  const std::string& output = job.options->output;
+  const PaletteFileKind kind = job.kind == OutputKind::kGimpPalette  ? PaletteFileKind::kGimp
+                               : job.kind == OutputKind::kJascPalette ? PaletteFileKind::kJasc
+                                                                      : PaletteFileKind::kHex;
+  const std::string text = PaletteFileText(kind, job.colours, "VELKOR");
+  CommandOutcome outcome;
+  if (output == "-") {
+    outcome.out = text;
+    return outcome;
+  }
+  if (auto error = sources.CheckOutput(output)) return Failure(*error);
+  if (auto error = WriteWholeFile(output, text)) return Failure(*error);
+  return outcome;
+}
+
 }  // namespace
 
 CommandOutcome RunExport(const ExportOptions& options) {
-  const PatternLayout layout = LayoutOfOptions(options.layout);
   std::optional<OutputKind> kind;
   if (const auto error = CheckOutput(options, kind)) return Failure(*error);
-  std::vector<int> wanted;
+  Job job{&options, *kind, LayoutOfOptions(options.layout), {}, {}, {}};
   if (!options.slots.empty()) {
     std::string why;
-    wanted = ParseSlotList(options.slots, &why);
-    if (wanted.empty()) return Fail("--slots", why);
+    job.wanted = ParseSlotList(options.slots, &why);
+    if (job.wanted.empty()) return Fail("--slots", why);
   }
-  const Colours colours = ColoursOfOptions(options.layout, layout);
+  const Colours colours = ColoursOfOptions(options.layout, job.layout);
   if (colours.error) return Failure(*colours.error);
+  job.colours = colours.colours;
+  InputFiles sources;
+  for (const std::string& input : options.inputs) sources.Add(input);
+  if (!options.layout.palette.empty()) sources.Add(options.layout.palette);
+  if (IsPaletteKind(job.kind)) return ExportPalette(job, sources);
 
-  std::vector<Input> inputs(options.inputs.size());
-  for (std::size_t i = 0; i < inputs.size(); ++i) {
-    inputs[i].path = options.inputs[i];
-    if (const auto error = ReadInput(layout, wanted, inputs[i])) return Failure(*error);
-  }
-  const std::vector<Output> outputs = PlanOutputs(options.output, inputs, IdentifiersOf(options.inputs));
-  std::vector<std::string> rendered(outputs.size());
-  for (std::size_t i = 0; i < outputs.size(); ++i) {
-    if (const auto error = Render(*kind, layout, options.layout, colours.colours, outputs[i], rendered[i])) {
-      return Failure(*error);
-    }
-  }
+  std::map<std::string, OutputPlan> plans;
+  if (const auto error = Plan(job, sources, plans)) return Failure(*error);
+  job.names = IdentifiersOf(options.inputs);
   CommandOutcome outcome;
-  std::vector<PendingFile> files;
-  for (std::size_t i = 0; i < outputs.size(); ++i) {
-    if (outputs[i].path == "-") {
-      outcome.out += rendered[i];
-    } else {
-      files.push_back({outputs[i].path, rendered[i]});
-    }
-  }
-  if (const auto error = WriteWholeFiles(files)) return Failure(*error);
+  FileBatch batch;
+  Outputs outputs(job, batch, outcome.out);
+  if (const auto error = WriteInputs(job, plans, outputs)) return Failure(*error);
+  if (const auto error = batch.Commit()) return Failure(*error);
   return outcome;
 }
 

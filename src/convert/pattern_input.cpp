@@ -2,9 +2,9 @@
 
 namespace host {
 
-FileRead ReadPatternFile(const std::string& path) { return ReadFileAtMost(path, kMaxPatternFileBytes); }
+FileRead ReadPatternFile(const std::string& path) { return ReadFileAtMost(path, kMaxPatternFileBytes, "pattern file"); }
 
-FileRead ReadSheetFile(const std::string& path) { return ReadFileAtMost(path, kMaxSheetFileBytes); }
+FileRead ReadSheetFile(const std::string& path) { return ReadFileAtMost(path, kMaxSheetFileBytes, "sheet"); }
 
 void InputFiles::Add(const std::string& path) {
   const auto identity = IdentityOf(path);

@@ -21,8 +21,6 @@ static_assert(kMaxPatternFileBytes == 17280);
 // A sheet of twelve slots holds at most 27,648 dots: even stored without
 // compression and with large text chunks it is far below this.
 inline constexpr std::size_t kMaxSheetFileBytes = 8u << 20;
-// Palette files hold at most 256 colours and their comments.
-inline constexpr std::size_t kMaxPaletteFileBytes = 64u << 10;
 
 FileRead ReadPatternFile(const std::string& path);
 FileRead ReadSheetFile(const std::string& path);

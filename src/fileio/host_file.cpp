@@ -141,15 +141,16 @@ FileRead ReadWholeFile(const std::string& path) {
   return result;
 }
 
-FileRead ReadFileAtMost(const std::string& path, std::size_t max_bytes) {
+FileRead ReadFileAtMost(const std::string& path, std::size_t max_bytes, std::string_view kind) {
   FileRead result;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     result.error = IoError(path, "cannot open", errno);
     return result;
   }
-  const FileError too_large{path, "larger than " + std::to_string(max_bytes) + " bytes, more than such a file holds",
-                            kExitBadInput};
+  const FileError too_large{
+      path, "larger than any " + std::string(kind) + " (" + std::to_string(max_bytes) + " bytes at most)",
+      kExitBadInput};
   struct stat info {};
   if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
     result.error = FileError{path, "is a folder, not a file", kExitBadInput};
@@ -162,17 +163,9 @@ FileRead ReadFileAtMost(const std::string& path, std::size_t max_bytes) {
   }
   // One byte more than allowed tells a longer file (or endless device).
   result.bytes.resize(max_bytes + 1);
-  std::size_t got = 0;
-  while (got < result.bytes.size()) {
-    const ssize_t n = ::read(fd, result.bytes.data() + got, result.bytes.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      result.error = IoError(path, "cannot read", errno);
-      break;
-    }
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
+  errno = 0;
+  const std::size_t got = pc98::ReadUpTo(fd, result.bytes.data(), result.bytes.size());
+  if (got < result.bytes.size() && errno != 0) result.error = IoError(path, "cannot read", errno);
   ::close(fd);
   result.bytes.resize(got);
   if (!result.error && got > max_bytes) result.error = too_large;

@@ -36,9 +36,9 @@ struct FileRead {
 FileRead ReadWholeFile(const std::string& path);
 
 // The whole file when it holds at most max_bytes; a longer one (or a device
-// that gives more) is bad input, "larger than ...", found from its size or
-// after reading max_bytes + 1 bytes: time and memory stay bounded.
-FileRead ReadFileAtMost(const std::string& path, std::size_t max_bytes);
+// that gives more) is bad input, "larger than any KIND", found from its size
+// or after reading max_bytes + 1 bytes: time and memory stay bounded.
+FileRead ReadFileAtMost(const std::string& path, std::size_t max_bytes, std::string_view kind);
 
 // The device and inode of the file a path names (links followed), or none
 // when it names nothing. Two paths with one identity are one file.
