@@ -37,16 +37,18 @@ std::optional<FileError> FileBatch::Begin(const std::string& path, Id& id) {
   if (path.empty()) return FileError{path, "empty file name", kExitBadInput};
   Entry entry;
   entry.path = path;
-  std::error_code error;
+  // A device or pipe (such as /dev/stdout on a pipe) is opened by the name
+  // given; a link to a regular file is followed to the file it names.
   fs::path target = path;
-  if (fs::is_symlink(fs::symlink_status(target, error))) {
-    target = fs::weakly_canonical(target, error);
-    if (error) return FileError{path, "cannot follow the link (" + error.message() + ")", kExitIoFailure};
-  }
   struct stat info {};
-  if (::stat(target.c_str(), &info) == 0) {
+  if (::stat(path.c_str(), &info) == 0) {
     if (S_ISDIR(info.st_mode)) return FileError{path, "is a folder, not a file", kExitBadInput};
     entry.in_place = !S_ISREG(info.st_mode);
+  }
+  std::error_code error;
+  if (!entry.in_place && fs::is_symlink(fs::symlink_status(target, error))) {
+    target = fs::weakly_canonical(target, error);
+    if (error) return FileError{path, "cannot follow the link (" + error.message() + ")", kExitIoFailure};
   }
   entry.replacement.target = target;
   if (!entry.in_place) {

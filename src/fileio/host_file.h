@@ -62,11 +62,11 @@ struct PendingFile {
   std::string_view bytes;
 };
 
-// Writes several files as WriteWholeFile does, all or none: every new file
-// is written beside its target and flushed (one flush of the file system for
-// the whole batch) before the first is renamed over its target, so a
-// failure leaves every target as it was. Devices and pipes are written in
-// place, after every other file was written.
+// Writes several files as WriteWholeFile does, all or none, through a
+// FileBatch (file_batch.h): each file is written beside its target and
+// flushed, devices and pipes are written next, then every file takes its name
+// and each folder that received one is flushed; a failure on the way leaves
+// every target as it was.
 std::optional<FileError> WriteWholeFiles(const std::vector<PendingFile>& files);
 
 }  // namespace host
