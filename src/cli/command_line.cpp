@@ -108,7 +108,7 @@ void AddInfo(CLI::App& command, InfoOptions& options) {
 }
 
 void AddMkdisk(CLI::App& command, MkdiskOptions& options) {
-  command.add_option("FILE", options.file, "The image to write (it must not exist)")->required();
+  command.add_option("FILE", options.file, "The image to write (it must not exist)")->required()->type_name("FILE");
   command
       .add_option("--type", options.type, "The disk: 2hd (77 x 2 x 8 sectors of 1,024 bytes, the default), 1.44 or 2dd")
       ->check(CLI::IsMember({"2hd", "1.44", "2dd"}, CLI::ignore_case));

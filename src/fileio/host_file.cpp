@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "fileio/file_batch.h"
@@ -88,6 +89,13 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
 
 std::optional<FileError> WriteWholeFile(const std::string& path, std::string_view bytes) {
   return WriteWholeFiles({{path, bytes}});
+}
+
+std::optional<FileError> WriteFileOrStandardOutput(const std::string& path, std::string_view bytes) {
+  if (path != "-") return WriteWholeFile(path, bytes);
+  std::fflush(stdout);
+  if (!pc98::WriteAll(STDOUT_FILENO, bytes)) return IoError("-", "cannot write standard output", errno);
+  return std::nullopt;
 }
 
 std::optional<FileError> WriteWholeFiles(const std::vector<PendingFile>& files) {

@@ -56,6 +56,10 @@ std::optional<FileIdentity> IdentityOf(const std::string& path);
 // untouched and no temporary file is left.
 std::optional<FileError> WriteWholeFile(const std::string& path, std::string_view bytes);
 
+// WriteWholeFile, or for the name "-" the bytes on standard output (as they
+// are: nothing else is written there).
+std::optional<FileError> WriteFileOrStandardOutput(const std::string& path, std::string_view bytes);
+
 // One file of a batch: where it goes and its bytes.
 struct PendingFile {
   std::string path;

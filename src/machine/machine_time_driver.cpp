@@ -25,7 +25,7 @@ void MachineTimeDriver::Restart(Ticks now) {
 
 void MachineTimeDriver::Wait(Machine& machine, Ticks until, WaitReason reason) {
   for (;;) {
-    if (next_ == events_.size()) {
+    if (!HasNext()) {
       if (reason == WaitReason::kKey && !machine.keyboard().HasKeyWord()) throw InputOver{};
       const Ticks deadline = Deadline().value_or(kNever);
       if (machine.now() >= deadline) throw InputOver{};
@@ -43,8 +43,16 @@ void MachineTimeDriver::Wait(Machine& machine, Ticks until, WaitReason reason) {
     last_event_time_ = machine.now();
     ++next_;
     // Give the program a chance to see a key before the next event.
-    if (IsKey(event) && (next_ == events_.size() || DueTime(machine, events_[next_], reason) > machine.now())) return;
+    if (IsKey(event) && (!HasNext() || DueTime(machine, events_[next_], reason) > machine.now())) return;
   }
+}
+
+bool MachineTimeDriver::HasNext() {
+  if (next_ < events_.size()) return true;
+  events_.clear();
+  next_ = 0;
+  NeedEvents();
+  return next_ < events_.size();
 }
 
 Ticks MachineTimeDriver::DueTime(const Machine& machine, const TimedEvent& event, WaitReason reason) const {
