@@ -34,8 +34,8 @@ struct Job {
   OutputKind kind;
   PatternLayout layout;
   std::vector<PaletteColour> colours;
-  std::vector<int> wanted;          // empty: every slot a file holds
-  std::vector<std::string> names;   // the inputs' identifiers
+  std::vector<int> wanted;         // empty: every slot a file holds
+  std::vector<std::string> names;  // the inputs' identifiers
 };
 
 // The slots of an input that the run writes, or why it cannot.
@@ -214,8 +214,7 @@ class Outputs {
   std::map<std::string, FileBatch::Id> open_;  // outputs with parts still to come
 };
 
-std::optional<FileError> WriteInputs(const Job& job, const std::map<std::string, OutputPlan>& plans,
-                                     Outputs& outputs) {
+std::optional<FileError> WriteInputs(const Job& job, const std::map<std::string, OutputPlan>& plans, Outputs& outputs) {
   const std::vector<std::string>& inputs = job.options->inputs;
   const bool per_slot = HasSlotPattern(job.options->output);
   for (std::size_t i = 0; i < inputs.size(); ++i) {
@@ -259,7 +258,7 @@ std::optional<FileError> CheckOutput(const ExportOptions& options, std::optional
 
 CommandOutcome ExportPalette(const Job& job, const InputFiles& sources) {
   const std::string& output = job.options->output;
-  const PaletteFileKind kind = job.kind == OutputKind::kGimpPalette  ? PaletteFileKind::kGimp
+  const PaletteFileKind kind = job.kind == OutputKind::kGimpPalette   ? PaletteFileKind::kGimp
                                : job.kind == OutputKind::kJascPalette ? PaletteFileKind::kJasc
                                                                       : PaletteFileKind::kHex;
   const std::string text = PaletteFileText(kind, job.colours, "VELKOR");

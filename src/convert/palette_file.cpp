@@ -105,8 +105,7 @@ PaletteText ParseJasc(const std::vector<std::string_view>& lines) {
     result.colours.push_back(*colour);
   }
   if (result.colours.size() != count) {
-    result.error =
-        "has " + ColourCount(result.colours.size()) + ", not the " + std::to_string(count) + " it announces";
+    result.error = "has " + ColourCount(result.colours.size()) + ", not the " + std::to_string(count) + " it announces";
   }
   return result;
 }
@@ -198,8 +197,7 @@ PaletteRead ReadPaletteFile(const std::string& path, std::size_t min_colours) {
   }
   PaletteText text = ParsePaletteText(*kind, file.bytes);
   if (text.error.empty() && text.colours.size() < min_colours) {
-    text.error =
-        "has " + ColourCount(text.colours.size()) + ", " + std::to_string(min_colours) + " are needed";
+    text.error = "has " + ColourCount(text.colours.size()) + ", " + std::to_string(min_colours) + " are needed";
   }
   if (!text.error.empty()) {
     result.error = FileError{path, text.error, kExitBadInput};

@@ -53,7 +53,8 @@ std::array<int, 256> IndexColours(const DecodedPng& sheet, std::span<const Palet
       numbers[entry] = index;
       continue;
     }
-    numbers[entry] = ColourOfRgba({colour.red, colour.green, colour.blue, alpha}, colours, reading.nearest, transparent);
+    numbers[entry] =
+        ColourOfRgba({colour.red, colour.green, colour.blue, alpha}, colours, reading.nearest, transparent);
   }
   return numbers;
 }
@@ -64,8 +65,8 @@ std::string ColourHex(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
   return hex;
 }
 
-std::string IndexError(const PatternLayout& layout, const DecodedPng& sheet, const SheetReading& reading, int x,
-                       int y, std::uint8_t index, int number) {
+std::string IndexError(const PatternLayout& layout, const DecodedPng& sheet, const SheetReading& reading, int x, int y,
+                       std::uint8_t index, int number) {
   const std::string dot = DotText(x, y) + " has index " + std::to_string(index);
   if (number == -2) return dot + ", beyond the " + std::to_string(sheet.palette.size()) + " palette entries";
   if (reading.by_index) {

@@ -20,10 +20,11 @@ namespace fs = std::filesystem;
 // closes them, keeping only their names.
 constexpr std::size_t kKeptOpen = 256;
 
-fs::path FolderOf(const fs::path& target) { return target.parent_path().empty() ? fs::path(".") : target.parent_path(); }
+fs::path FolderOf(const fs::path& target) {
+  return target.parent_path().empty() ? fs::path(".") : target.parent_path();
+}
 
 }  // namespace
-
 
 FileBatch::~FileBatch() { Abandon(); }
 
@@ -56,7 +57,8 @@ std::optional<FileError> FileBatch::Begin(const std::string& path, Id& id) {
     const auto folder_identity = IdentityOf(folder.string());
     if (folder_identity && cleaned_folders_.insert(*folder_identity).second) pc98::RemoveLeftovers(folder);
     auto replacement = pc98::BeginBatchReplacement(target);
-    if (!replacement) return FileError{path, std::string("cannot write (") + std::strerror(errno) + ")", kExitIoFailure};
+    if (!replacement)
+      return FileError{path, std::string("cannot write (") + std::strerror(errno) + ")", kExitIoFailure};
     entry.replacement = std::move(*replacement);
     ++open_;
   }

@@ -35,7 +35,6 @@ std::string RandomName() {
   return std::string(kPrefix) + digits;
 }
 
-
 // The folder a target lies in ("." for a bare name).
 fs::path FolderOf(const fs::path& target) {
   return target.parent_path().empty() ? fs::path(".") : target.parent_path();

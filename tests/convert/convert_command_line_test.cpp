@@ -79,10 +79,9 @@ TEST(ConvertCommandLine, BadInputsAndFailedWritesLeaveNoFile) {
   ExpectOneLineError(Velkor(folder, {"export", "FIVE.DAT", "-o", "x.png", "--palette", "none.gpl"}), 1,
                      "velkor: none.gpl: cannot open");
   const std::string export_usage = "usage: velkor export [OPTIONS] FILE.DAT... -o OUT; velkor export --help lists them";
-  ExpectUsageError(Velkor(folder, {"export", "-s", "12x8", "FIVE.DAT", "-o", "x.c"}), "velkor: --size: ",
-                   export_usage);
-  ExpectUsageError(Velkor(folder, {"export", "-f", "rgb", "FIVE.DAT", "-o", "x.c"}), "velkor: --format: ",
-                   export_usage);
+  ExpectUsageError(Velkor(folder, {"export", "-s", "12x8", "FIVE.DAT", "-o", "x.c"}), "velkor: --size: ", export_usage);
+  ExpectUsageError(Velkor(folder, {"export", "-f", "rgb", "FIVE.DAT", "-o", "x.c"}),
+                   "velkor: --format: ", export_usage);
   ExpectUsageError(Velkor(folder, {"export", "FIVE.DAT"}), "velkor: --output is required", export_usage);
   ExpectUsageError(Velkor(folder, {"import", "-o", "x.dat"}), "velkor: sheets is required",
                    "usage: velkor import [OPTIONS] SHEET.png... -o FILE.DAT; velkor import --help lists them");

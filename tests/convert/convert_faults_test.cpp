@@ -40,8 +40,9 @@ TEST(ConvertFaults, AnOutputThatIsOneOfTheInputsIsRefused) {
   WriteFile(folder / "X.DAT", pattern);
   ASSERT_EQ(Velkor(folder, {"export", "X.DAT", "-o", "art.png"}).exit_code, 0);
   const std::string art = ReadFile(folder.path() / "art.png");
-  WriteFile(folder / "p.gpl", "GIMP Palette\n0 0 0\n0 0 255\n255 0 0\n255 0 255\n0 255 0\n0 255 255\n255 255 0\n"
-                              "255 255 255\n");
+  WriteFile(folder / "p.gpl",
+            "GIMP Palette\n0 0 0\n0 0 255\n255 0 0\n255 0 255\n0 255 0\n0 255 255\n255 255 0\n"
+            "255 255 255\n");
   fs::create_symlink("X.DAT", folder.path() / "link.dat");
   fs::create_hard_link(folder.path() / "art.png", folder.path() / "hard.png");
   fs::create_directory(folder.path() / "sub");
@@ -49,9 +50,12 @@ TEST(ConvertFaults, AnOutputThatIsOneOfTheInputsIsRefused) {
     std::vector<std::string> args;
     std::string line;
   } cases[] = {
-      {{"import", "art.png", "-o", "art.png"}, "velkor: art.png: is the input art.png; the output must be another file"},
-      {{"import", "art.png", "-o", "hard.png"}, "velkor: hard.png: is the input art.png; the output must be another file"},
-      {{"export", "X.DAT", "-o", "X.DAT", "--kind", "c"}, "velkor: X.DAT: is the input X.DAT; the output must be another file"},
+      {{"import", "art.png", "-o", "art.png"},
+       "velkor: art.png: is the input art.png; the output must be another file"},
+      {{"import", "art.png", "-o", "hard.png"},
+       "velkor: hard.png: is the input art.png; the output must be another file"},
+      {{"export", "X.DAT", "-o", "X.DAT", "--kind", "c"},
+       "velkor: X.DAT: is the input X.DAT; the output must be another file"},
       {{"export", "X.DAT", "-o", "link.dat", "--kind", "asm"},
        "velkor: link.dat: is the input X.DAT; the output must be another file"},
       {{"export", "X.DAT", "-o", "sub/../{name}.DAT", "--kind", "h"},
@@ -102,12 +106,13 @@ TEST(ConvertFaults, IndexedSheetsAreReadByTheirColoursWhateverThePaletteOrder) {
     EXPECT_EQ(back.out, pattern);
     // Read by index, the reordered palette scrambles the colours: the
     // option is for sheets drawn with the colour numbers as indices.
-    const auto by_index = Velkor(folder, {"import", "-s", size, "-f", c.format, "--by-index", "reordered.png", "-o", "-"});
+    const auto by_index =
+        Velkor(folder, {"import", "-s", size, "-f", c.format, "--by-index", "reordered.png", "-o", "-"});
     EXPECT_NE(by_index.out, pattern);
     const std::string pngquant = velkor_test::FindProgram("pngquant");
     if (pngquant.empty()) continue;
-    const auto quantised = RunCommand({pngquant, "--force", "--output", "quant.png", "sheet.png"}, "",
-                                      folder.path().string());
+    const auto quantised =
+        RunCommand({pngquant, "--force", "--output", "quant.png", "sheet.png"}, "", folder.path().string());
     // pngquant keeps the colours of a sheet of few colours (exit 99 would
     // mean it could not reach its quality).
     ASSERT_EQ(quantised.exit_code, 0) << quantised.err;
@@ -198,8 +203,7 @@ TEST(ConvertFaults, PerSlotSourcesHaveNamesOfTheirOwnAndBuildTogether) {
   const std::size_t slot = 4 * 32;
   EXPECT_EQ(run.out, pattern.substr(0, slot) + pattern.substr(11 * slot, slot));
   WriteFile(folder / "both.asm", "%include \"hero1.inc\"\n%include \"heroC.inc\"\n");
-  const auto assembled =
-      RunCommand({nasm, "-f", "bin", "-o", "both.bin", "both.asm"}, "", folder.path().string());
+  const auto assembled = RunCommand({nasm, "-f", "bin", "-o", "both.bin", "both.asm"}, "", folder.path().string());
   ASSERT_EQ(assembled.exit_code, 0) << assembled.err;
   EXPECT_EQ(ReadFile(folder.path() / "both.bin"), pattern.substr(0, slot) + pattern.substr(11 * slot, slot));
 }

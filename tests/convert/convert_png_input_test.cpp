@@ -222,9 +222,9 @@ TEST(ConvertPngInput, DotsOutsideThePaletteAndWrongSheets) {
   PngShape index = ShapeOf(PNG_COLOR_TYPE_PALETTE, 4, false, false, kDots);
   index.samples[5] = 9;
   WriteFile(folder / "index.png", convert_test::MakePng(index));
-  EXPECT_EQ(Import({folder / "index.png"}, folder / "I.DAT", false, "8x2", true).error,
-            "velkor: " + (folder / "index.png") +
-                ": dot (5, 0) has index 9, outside the colours 0-7 and transparent 8");
+  EXPECT_EQ(
+      Import({folder / "index.png"}, folder / "I.DAT", false, "8x2", true).error,
+      "velkor: " + (folder / "index.png") + ": dot (5, 0) has index 9, outside the colours 0-7 and transparent 8");
 
   WriteFile(folder / "sheet.png", convert_test::MakePng(ShapeOf(PNG_COLOR_TYPE_RGB, 8, false, false, white)));
   EXPECT_EQ(Import({folder / "sheet.png"}, folder / "W.DAT", false, "16x2").error,
