@@ -98,8 +98,11 @@ ScriptResult Play(ScriptLines& lines, const ScriptOptions& options) {
   ScriptResult result;
   ScriptDriver driver(result.errors);
   driver.Stream(lines, options.script_path, 0);
+  // The trace is kept only when it is written: it grows with the run.
   TraceRecorder trace;
-  host::ProgramRun run(driver, &trace, options.drives);
+  pc98::MachineObserver untraced;
+  const bool traced = !options.trace_path.empty() || options.capture != nullptr;
+  host::ProgramRun run(driver, traced ? &trace : &untraced, options.drives);
   const pc98::Machine& machine = run.machine();
   ApplyColourSettings(options.colours, run.program());
   // A script that is over ends the run as a success.
