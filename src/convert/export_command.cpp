@@ -2,15 +2,21 @@
 // of files: a first pass reads every input and plans the outputs, so a bad
 // input or option writes nothing; the second reads each input again and
 // writes its parts, each output beside its target (file_batch.h), and the
-// outputs take their names together at the end, or none does.
+// outputs take their names together at the end, or none does. Outputs
+// inside disk images (IMAGE:NAME) are kept and written after the others.
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
+#include "convert/colour_settings.h"
 #include "convert/convert_commands.h"
+#include "convert/gif_writer.h"
+#include "convert/image_path.h"
 #include "convert/layout_fit.h"
 #include "convert/pattern_input.h"
 #include "convert/pattern_sheet.h"
 #include "convert/pattern_source.h"
+#include "convert/preshift.h"
 #include "fileio/file_batch.h"
 
 namespace host {
@@ -22,11 +28,18 @@ CommandOutcome Fail(const std::string& file, const std::string& what, int code =
   return Failure(FileError{file, what, code});
 }
 
+bool IsSourceKind(OutputKind kind) {
+  return kind == OutputKind::kC || kind == OutputKind::kHeader || kind == OutputKind::kAsm ||
+         kind == OutputKind::kInclude || kind == OutputKind::kBinary;
+}
+
 bool IsPaletteKind(OutputKind kind) {
   return kind == OutputKind::kGimpPalette || kind == OutputKind::kJascPalette || kind == OutputKind::kHexPalette;
 }
 
-bool IsOneSheetKind(OutputKind kind) { return kind == OutputKind::kPng || kind == OutputKind::kJson; }
+bool IsOneSheetKind(OutputKind kind) {
+  return kind == OutputKind::kPng || kind == OutputKind::kJson || kind == OutputKind::kGif;
+}
 
 // What the run writes, fixed before any input is read.
 struct Job {
@@ -34,6 +47,7 @@ struct Job {
   OutputKind kind;
   PatternLayout layout;
   std::vector<PaletteColour> colours;
+  SourceExtras extras;
   std::vector<int> wanted;         // empty: every slot a file holds
   std::vector<std::string> names;  // the inputs' identifiers
 };
@@ -125,7 +139,7 @@ std::optional<FileError> Plan(const Job& job, const InputFiles& sources, std::ma
   return std::nullopt;
 }
 
-// The bytes of a part, and those that start and end its output.
+// The bytes that start and end an output.
 std::string Start(const Job& job, const std::string& output) {
   switch (job.kind) {
     case OutputKind::kC:
@@ -144,8 +158,41 @@ std::string End(const Job& job) {
   return c ? CSourceEnd(job.kind == OutputKind::kHeader) : "";
 }
 
+// The test animation: each slot in turn, `wait` machine frames each.
+std::optional<FileError> AnimatedGif(const Job& job, const std::string& output, const SourcePart& part,
+                                     std::string& bytes) {
+  std::vector<IndexedImage> frames;
+  for (const int slot : part.slots) frames.push_back(SlotSheet(job.layout, part.data, std::span(&slot, 1), 1));
+  const int wait = job.options->wait > 0 ? job.options->wait : kDefaultAnimationWait;
+  const std::vector<int> delays = FrameDurations(wait, static_cast<int>(frames.size()), 100);
+  std::string why;
+  bytes = EncodeAnimatedGif(frames, delays, job.colours, job.layout.transparency ? job.layout.TransparentIndex() : -1,
+                            &why);
+  if (bytes.empty()) return FileError{output, "cannot make the GIF (" + why + ")", kExitIoFailure};
+  return std::nullopt;
+}
+
+// The slots' bytes one after another, or their copies.
+std::string BinaryData(const Job& job, const SourcePart& part) {
+  if (job.options->preshift) return PreshiftedData(job.layout, part.data, part.slots);
+  std::string bytes;
+  for (const int slot : part.slots) {
+    bytes.append(reinterpret_cast<const char*>(part.data.data()) + job.layout.SlotOffset(slot),
+                 static_cast<std::size_t>(job.layout.SlotBytes()));
+  }
+  return bytes;
+}
+
 std::optional<FileError> PartBytes(const Job& job, const std::string& output, const SourcePart& part,
                                    std::string& bytes) {
+  // Sources of pre-shifted copies read the copies as their data.
+  std::string copies;
+  SourcePart source = part;
+  if (job.options->preshift) {
+    copies = PreshiftedData(job.layout, part.data, part.slots);
+    source.data = {reinterpret_cast<const std::uint8_t*>(copies.data()), copies.size()};
+    source.preshifted = true;
+  }
   switch (job.kind) {
     case OutputKind::kPng: {
       const IndexedImage sheet = SlotSheet(job.layout, part.data, part.slots, job.options->layout.columns);
@@ -154,21 +201,29 @@ std::optional<FileError> PartBytes(const Job& job, const std::string& output, co
       if (bytes.empty()) return FileError{output, "cannot make the PNG (" + why + ")", kExitIoFailure};
       break;
     }
+    case OutputKind::kGif:
+      return AnimatedGif(job, output, part, bytes);
     case OutputKind::kJson: {
       // On standard output the frames are of the sheet the same export
       // writes as FILE.png.
       const std::string sheet = output == "-" ? part.file : output;
       const std::string image = std::filesystem::path(sheet).replace_extension(".png").filename().string();
-      bytes = FramesJson(job.layout, part, job.options->layout.columns, image);
+      const int wait = job.options->wait;
+      const std::vector<int> durations =
+          wait > 0 ? FrameDurations(wait, static_cast<int>(part.slots.size()), 1000) : std::vector<int>{};
+      bytes = FramesJson(job.layout, part, job.options->layout.columns, image, durations);
       break;
     }
     case OutputKind::kC:
     case OutputKind::kHeader:
-      bytes = CSourcePart(job.layout, part, job.kind == OutputKind::kHeader);
+      bytes = CSourcePart(job.layout, source, job.kind == OutputKind::kHeader, job.extras);
       break;
     case OutputKind::kAsm:
     case OutputKind::kInclude:
-      bytes = NasmSourcePart(job.layout, part);
+      bytes = NasmSourcePart(job.layout, source, job.extras);
+      break;
+    case OutputKind::kBinary:
+      bytes = BinaryData(job, part);
       break;
     default:
       break;
@@ -176,7 +231,8 @@ std::optional<FileError> PartBytes(const Job& job, const std::string& output, co
   return std::nullopt;
 }
 
-// Where the outputs go: the batch, or standard output for "-".
+// Where the outputs go: the batch, standard output for "-", and memory for
+// files inside disk images.
 class Outputs {
  public:
   Outputs(const Job& job, FileBatch& batch, std::string& out) : job_(job), batch_(batch), out_(out) {}
@@ -184,34 +240,57 @@ class Outputs {
   std::optional<FileError> Write(const std::string& output, const OutputPlan& plan, std::size_t input,
                                  std::string_view bytes) {
     if (input == plan.first_input && !open_.contains(output)) {
-      FileBatch::Id id = 0;
-      if (output != "-") {
-        if (auto error = batch_.Begin(output, id)) return error;
+      Open open;
+      if (ImagePathOf(output)) {
+        open.in_image = in_images_.size();
+        in_images_.push_back({output, {}});
+      } else if (output != "-") {
+        if (auto error = batch_.Begin(output, open.id)) return error;
       }
-      open_.emplace(output, id);
+      open_.emplace(output, open);
       if (auto error = Put(output, Start(job_, output))) return error;
     }
     if (auto error = Put(output, bytes)) return error;
     if (input != plan.last_input) return std::nullopt;
     if (auto error = Put(output, End(job_))) return error;
-    const FileBatch::Id id = open_.at(output);
+    const Open open = open_.at(output);
     open_.erase(output);
-    return output == "-" ? std::nullopt : batch_.Finish(id);
+    return output == "-" || open.in_image != kNone ? std::nullopt : batch_.Finish(open.id);
+  }
+
+  // The batch takes its names, then the files inside images are written.
+  std::optional<FileError> Commit() {
+    if (auto error = batch_.Commit()) return error;
+    std::vector<PendingFile> files;
+    for (const auto& [path, bytes] : in_images_) files.push_back({path, bytes});
+    return files.empty() ? std::nullopt : WriteOutputFiles(files);
   }
 
  private:
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  struct Open {
+    FileBatch::Id id = 0;
+    std::size_t in_image = kNone;
+  };
+
   std::optional<FileError> Put(const std::string& output, std::string_view bytes) {
     if (output == "-") {
       out_.append(bytes);
       return std::nullopt;
     }
-    return batch_.Append(open_.at(output), bytes);
+    const Open& open = open_.at(output);
+    if (open.in_image != kNone) {
+      in_images_[open.in_image].second.append(bytes);
+      return std::nullopt;
+    }
+    return batch_.Append(open.id, bytes);
   }
 
   const Job& job_;
   FileBatch& batch_;
   std::string& out_;
-  std::map<std::string, FileBatch::Id> open_;  // outputs with parts still to come
+  std::map<std::string, Open> open_;  // outputs with parts still to come
+  std::vector<std::pair<std::string, std::string>> in_images_;
 };
 
 std::optional<FileError> WriteInputs(const Job& job, const std::map<std::string, OutputPlan>& plans, Outputs& outputs) {
@@ -241,16 +320,23 @@ std::optional<FileError> CheckOutput(const ExportOptions& options, std::optional
   const std::string& output = options.output;
   kind = options.kind.empty() ? OutputKindOf(output, true) : OutputKindOf(options.kind, false);
   if (!options.kind.empty() && !kind) {
-    return FileError{"--kind", "\"" + options.kind + "\" is not png, c, h, asm, inc, json, gpl, pal or hex"};
+    return FileError{"--kind", "\"" + options.kind + "\" is not png, c, h, asm, inc, json, gpl, pal, hex, bin or gif"};
+  }
+  if (kind && options.preshift && !IsSourceKind(*kind)) {
+    return FileError{"--preshift", "pre-shifted copies are written as c, h, asm, inc or bin"};
+  }
+  if (kind && options.wait > 0 && *kind != OutputKind::kGif && *kind != OutputKind::kJson) {
+    return FileError{"--wait", "the frames' time is written to gif and json"};
   }
   if (output == "-") {
     if (!kind) return FileError{"-", "standard output needs --kind (c, h, asm, inc, json, gpl, pal or hex)"};
-    if (!IsTextKind(*kind)) return FileError{"-", "a PNG is not written to standard output"};
+    if (!IsTextKind(*kind)) return FileError{"-", "a PNG, GIF or binary is not written to standard output"};
     return std::nullopt;
   }
   if (!kind) {
     return FileError{output,
-                     "the extension does not say what to write (.png, .c, .h, .asm, .inc, .json, .gpl, .pal, .hex)"};
+                     "the extension does not say what to write (.png, .c, .h, .asm, .inc, .json, .gpl, .pal, .hex, "
+                     ".bin, .gif)"};
   }
   if (options.inputs.empty() && !IsPaletteKind(*kind)) return FileError{output, "no pattern file to export"};
   return std::nullopt;
@@ -268,7 +354,7 @@ CommandOutcome ExportPalette(const Job& job, const InputFiles& sources) {
     return outcome;
   }
   if (auto error = sources.CheckOutput(output)) return Failure(*error);
-  if (auto error = WriteWholeFile(output, text)) return Failure(*error);
+  if (auto error = WriteOutputFile(output, text)) return Failure(*error);
   return outcome;
 }
 
@@ -277,15 +363,24 @@ CommandOutcome ExportPalette(const Job& job, const InputFiles& sources) {
 CommandOutcome RunExport(const ExportOptions& options) {
   std::optional<OutputKind> kind;
   if (const auto error = CheckOutput(options, kind)) return Failure(*error);
-  Job job{&options, *kind, LayoutOfOptions(options.layout), {}, {}, {}};
+  Job job{&options, *kind, LayoutOfOptions(options.layout), {}, {}, {}, {}};
   if (!options.slots.empty()) {
     std::string why;
     job.wanted = ParseSlotList(options.slots, &why);
     if (job.wanted.empty()) return Fail("--slots", why);
+    // A slot may come back (an animation's order), but not in a file of its own.
+    for (auto slot = job.wanted.begin(); slot != job.wanted.end() && HasSlotPattern(options.output); ++slot) {
+      if (std::find(job.wanted.begin(), slot, *slot) != slot) {
+        return Fail("--slots", "slot " + std::string(1, SlotLabelOf(*slot)) + " is listed twice, and " +
+                                   (options.output.find("{n}") != std::string::npos ? "{n}" : "{nn}") +
+                                   " writes one file a slot");
+      }
+    }
   }
   const Colours colours = ColoursOfOptions(options.layout, job.layout);
   if (colours.error) return Failure(*colours.error);
   job.colours = colours.colours;
+  job.extras = SourceExtras{PaletteRegisters(job.colours, job.layout.colour_planes)};
   InputFiles sources;
   for (const std::string& input : options.inputs) sources.Add(input);
   if (!options.layout.palette.empty()) sources.Add(options.layout.palette);
@@ -298,7 +393,7 @@ CommandOutcome RunExport(const ExportOptions& options) {
   FileBatch batch;
   Outputs outputs(job, batch, outcome.out);
   if (const auto error = WriteInputs(job, plans, outputs)) return Failure(*error);
-  if (const auto error = batch.Commit()) return Failure(*error);
+  if (const auto error = outputs.Commit()) return Failure(*error);
   return outcome;
 }
 

@@ -15,7 +15,7 @@ using velkor::PatternLayout;
 long ImpossibleBytes(const PatternLayout& layout, const std::uint8_t* data) {
   if (!layout.transparency) return 0;
   long count = 0;
-  for (int slot = 1; slot <= velkor::kLayoutSlotCount; ++slot) {
+  for (int slot = 1; slot <= velkor::kSlotCount; ++slot) {
     const std::uint8_t* base = data + layout.SlotOffset(slot);
     for (int i = 0; i < layout.PlaneBytes(); ++i) {
       const std::uint8_t mask = base[i] ^ layout.MaskXor();
@@ -39,7 +39,7 @@ auto Rank(const LayoutFit& c) {
 }
 
 bool HasColour(const PatternLayout& layout, const std::uint8_t* data) {
-  for (int slot = 1; slot <= velkor::kLayoutSlotCount; ++slot) {
+  for (int slot = 1; slot <= velkor::kSlotCount; ++slot) {
     const std::uint8_t* colours = data + layout.SlotOffset(slot) + (layout.transparency ? layout.PlaneBytes() : 0);
     const int count = layout.colour_planes * layout.PlaneBytes();
     if (std::any_of(colours, colours + count, [](std::uint8_t b) { return b != 0; })) return true;
@@ -90,7 +90,7 @@ std::string LayoutText(const PatternLayout& layout) {
 
 int WholeSlotsOf(const PatternLayout& layout, std::size_t length) {
   const std::size_t slot = static_cast<std::size_t>(layout.SlotBytes());
-  if (length == 0 || length % slot != 0 || length / slot > velkor::kLayoutSlotCount) return 0;
+  if (length == 0 || length % slot != 0 || length / slot > velkor::kSlotCount) return 0;
   return static_cast<int>(length / slot);
 }
 

@@ -14,9 +14,7 @@ namespace host {
 
 // The largest pattern file: twelve 48 x 48 slots of a T plane and four
 // colour planes.
-inline constexpr std::size_t kMaxPatternFileBytes =
-    velkor::PatternLayout{velkor::kMaxSlotHeight, velkor::kMaxSlotWidthBytes, velkor::kMaxColourPlanes, true, 1}
-        .FileBytes();
+inline constexpr std::size_t kMaxPatternFileBytes = velkor::kPatternStoreBytes;
 static_assert(kMaxPatternFileBytes == 17280);
 // A sheet of twelve slots holds at most 27,648 dots: even stored without
 // compression and with large text chunks it is far below this.
@@ -26,7 +24,8 @@ FileRead ReadPatternFile(const std::string& path);
 FileRead ReadSheetFile(const std::string& path);
 
 // The files a run reads, so that no output replaces one of them (through any
-// link or other name: files are compared by device and inode).
+// link or other name: files are compared by device and inode; a file in a
+// disk image by its image and its DOS name).
 class InputFiles {
  public:
   void Add(const std::string& path);
@@ -34,8 +33,16 @@ class InputFiles {
   std::optional<FileError> CheckOutput(const std::string& output) const;
 
  private:
+  struct InImage {
+    FileIdentity image;
+    std::string name;  // upper case, '\\' between folders
+    std::string path;
+  };
+  std::optional<InImage> InImageOf(const std::string& path) const;
+
   std::set<FileIdentity> identities_;
   std::vector<std::string> paths_;
+  std::vector<InImage> in_images_;
 };
 
 }  // namespace host

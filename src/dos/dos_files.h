@@ -110,13 +110,6 @@ struct DosFileState {
     std::vector<DirectoryEntry> entries;
   };
   std::vector<Search> searches;
-  // Files of image drives written in place of another (CreateReplacement):
-  // the name written under and the name it is to take, by handle.
-  struct ImageReplacement {
-    std::string temporary;
-    std::string target;
-  };
-  std::array<std::optional<ImageReplacement>, kHandleCount> image_replacements{};
 };
 
 }  // namespace pc98

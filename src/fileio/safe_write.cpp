@@ -111,6 +111,13 @@ std::optional<FileReplacement> BeginBatchReplacement(const fs::path& target) {
   replacement.target = target;
   struct stat old {};
   if (::stat(target.c_str(), &old) == 0) {
+    // Only a regular file is replaced: a device, pipe or folder under the
+    // name is never renamed over (as root that would put a file in place of
+    // /dev/null).
+    if (!S_ISREG(old.st_mode)) {
+      errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
+      return std::nullopt;
+    }
     replacement.replaces = true;
     replacement.mode = old.st_mode & kPermissionBits;
     replacement.owner = old.st_uid;

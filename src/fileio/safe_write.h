@@ -45,7 +45,8 @@ struct FileReplacement {
 };
 
 // Starts writing a file that is to take the target's name (nothing on
-// failure, errno set).
+// failure, errno set). A target that exists and is no regular file (a
+// device, pipe or folder) is refused: EINVAL, or EISDIR for a folder.
 std::optional<FileReplacement> BeginReplacement(const std::filesystem::path& target);
 // The same without looking for leftovers, for a batch of many files that
 // calls RemoveLeftovers once for each folder first.

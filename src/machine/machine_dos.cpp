@@ -341,7 +341,6 @@ DosResult Machine::OpenFile(std::string_view name, std::uint8_t access) {
 
 DosResult Machine::CloseFile(std::uint16_t handle) {
   Sync();
-  if (const auto image = image_dos::DropReplacement(ImageContext(), handle)) return *image;
   if (const auto image = image_dos::Close(ImageContext(), handle)) return *image;
   if (handle < kFirstFileHandle || handle >= kHandleCount || dos_files_.files[handle].descriptor < 0) {
     return DosResult::Error(dos_error::kInvalidHandle);

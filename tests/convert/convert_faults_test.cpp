@@ -205,7 +205,10 @@ TEST(ConvertFaults, PerSlotSourcesHaveNamesOfTheirOwnAndBuildTogether) {
   WriteFile(folder / "both.asm", "%include \"hero1.inc\"\n%include \"heroC.inc\"\n");
   const auto assembled = RunCommand({nasm, "-f", "bin", "-o", "both.bin", "both.asm"}, "", folder.path().string());
   ASSERT_EQ(assembled.exit_code, 0) << assembled.err;
-  EXPECT_EQ(ReadFile(folder.path() / "both.bin"), pattern.substr(0, slot) + pattern.substr(11 * slot, slot));
+  // Each include holds its slot's bytes (and the palette after them).
+  const std::string both = ReadFile(folder.path() / "both.bin");
+  EXPECT_EQ(both.find(pattern.substr(0, slot)), 0u);
+  EXPECT_NE(both.find(pattern.substr(11 * slot, slot), slot), std::string::npos);
 }
 
 TEST(ConvertFaults, ABatchThatFailsOnOneOutputLeavesNoneOfTheNewOnes) {
@@ -319,8 +322,10 @@ TEST(ConvertFaults, MessagesSayWhatIsWrong) {
        "velkor: sheet.png: the sheet is 96 x 128 dots, not whole slots of 40 x 32"},
       {{"export", "a/P.DAT", "b/P.DAT", "-o", "{name}.png"},
        "velkor: P.png: a/P.DAT and b/P.DAT have one base name, so both would go into this sheet"},
-      {{"export", "X.DAT", "--slots", "1,1", "-o", "x{n}.png"}, "velkor: --slots: slot 1 is listed twice"},
-      {{"export", "X.DAT", "--slots", "1-3,2", "-o", "x.c"}, "velkor: --slots: slot 2 is listed twice"},
+      {{"export", "X.DAT", "--slots", "1,1", "-o", "x{n}.png"},
+       "velkor: --slots: slot 1 is listed twice, and {n} writes one file a slot"},
+      {{"export", "X.DAT", "--slots", "1-3,2", "-o", "x{nn}.c"},
+       "velkor: --slots: slot 2 is listed twice, and {nn} writes one file a slot"},
       {{"import", "cut.png", "-o", "Y.DAT"}, "velkor: cut.png: damaged PNG (the file ends early)"},
   };
   for (const auto& c : cases) {
