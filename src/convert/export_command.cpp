@@ -195,7 +195,8 @@ std::optional<FileError> PartBytes(const Job& job, const std::string& output, co
   }
   switch (job.kind) {
     case OutputKind::kPng: {
-      const IndexedImage sheet = SlotSheet(job.layout, part.data, part.slots, job.options->layout.columns);
+      const IndexedImage sheet =
+          Magnified(SlotSheet(job.layout, part.data, part.slots, job.options->layout.columns), job.options->scale);
       std::string why;
       bytes = EncodeIndexedPng(sheet, job.colours, job.layout.transparency ? job.layout.TransparentIndex() : -1, &why);
       if (bytes.empty()) return FileError{output, "cannot make the PNG (" + why + ")", kExitIoFailure};

@@ -67,7 +67,7 @@ TEST(Mkdisk, UsageErrorsAndUnwritableFoldersLeaveNoFile) {
     EXPECT_EQ(result.exit_code, 2) << testing::PrintToString(args);
     // The error, then the usage line.
     EXPECT_EQ(result.err.substr(result.err.find('\n') + 1),
-              "usage: velkor mkdisk [OPTIONS] FILE; velkor mkdisk --help lists them\n");
+              "usage: velkor mkdisk [OPTIONS] IMAGE; velkor mkdisk --help lists them\n");
   }
   std::filesystem::create_directory(folder.path() / "locked");
   ::chmod((folder.path() / "locked").c_str(), 0555);
