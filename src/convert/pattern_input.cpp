@@ -15,8 +15,8 @@ FileRead ReadBounded(const std::string& path, std::size_t max_bytes, std::string
   FileRead file = ReadInputFile(path);
   if (!file.error && file.bytes.size() > max_bytes) {
     file.bytes.clear();
-    file.error = FileError{path, "larger than any " + std::string(kind) + " (" + std::to_string(max_bytes) +
-                                     " bytes at most)"};
+    file.error =
+        FileError{path, "larger than any " + std::string(kind) + " (" + std::to_string(max_bytes) + " bytes at most)"};
   }
   return file;
 }
