@@ -8,16 +8,17 @@ namespace host {
 
 namespace {
 
-// Lines read ahead at a time: enough to keep the queue of events short.
+// Lines are read until this many steps are ahead: enough to keep the queue
+// of events short.
 constexpr std::size_t kStepsAhead = 64;
 
-pc98::TimedEvent EventOf(const ScriptStep& step, std::size_t mark) {
+pc98::TimedEvent EventOf(const ScriptStep& step, std::size_t index) {
   pc98::TimedEvent event;
   event.trigger =
       step.trigger == StepTrigger::kAfterFrames ? pc98::EventTrigger::kAfterFrames : pc98::EventTrigger::kOnKeyWait;
   event.frames = step.frames;
   event.scan_code = step.scan_code;
-  event.mark = mark;
+  event.mark = index;
   switch (step.kind) {
     case StepKind::kPress:
       event.action = pc98::EventAction::kPress;
@@ -28,6 +29,10 @@ pc98::TimedEvent EventOf(const ScriptStep& step, std::size_t mark) {
     case StepKind::kShot:
     case StepKind::kText:
     case StepKind::kNothing:
+    case StepKind::kUndo:
+    case StepKind::kRedo:
+    case StepKind::kClick:
+    case StepKind::kDrag:
       event.action = pc98::EventAction::kMark;
       break;
   }
@@ -41,13 +46,15 @@ ScriptDriver::ScriptDriver(std::vector<std::string>& errors)
 
 void ScriptDriver::Queue(const ScriptStep& step) {
   const std::size_t mark = marks_++;
-  if (step.kind == StepKind::kShot || step.kind == StepKind::kText) outputs_.push_back({mark, step.kind, step.path});
+  if (step.kind != StepKind::kPress && step.kind != StepKind::kRelease && step.kind != StepKind::kNothing) {
+    marked_.emplace_back(mark, step);
+  }
   Add(EventOf(step, mark));
 }
 
 void ScriptDriver::Play(const std::vector<ScriptStep>& steps, pc98::Ticks now) {
   Restart(now);
-  outputs_.clear();
+  marked_.clear();
   lines_ = nullptr;
   for (const ScriptStep& step : steps) Queue(step);
 }
@@ -80,15 +87,88 @@ void ScriptDriver::NeedEvents() {
 }
 
 void ScriptDriver::OnMark(pc98::Machine& machine, std::size_t mark) {
-  if (outputs_.empty() || outputs_.front().mark != mark) return;
-  const Output output = std::move(outputs_.front());
-  outputs_.pop_front();
-  if (output.kind == StepKind::kShot) {
-    WriteScreenshot(machine, output.path, errors_);
-  } else {
-    WriteOutputFile(output.path, TextDump(machine.text_screen()), errors_);
+  if (marked_.empty() || marked_.front().first != mark) return;
+  const ScriptStep step = std::move(marked_.front().second);
+  marked_.pop_front();
+  switch (step.kind) {
+    case StepKind::kShot:
+      WriteScreenshot(machine, step.path, errors_);
+      files_written_.push_back(step.path);
+      break;
+    case StepKind::kText:
+      WriteOutputFile(step.path, TextDump(machine.text_screen()), errors_);
+      files_written_.push_back(step.path);
+      break;
+    case StepKind::kUndo:
+    case StepKind::kRedo:
+      PlayHistory(step);
+      break;
+    case StepKind::kClick:
+    case StepKind::kDrag:
+      PlayMouse(step);
+      break;
+    case StepKind::kPress:
+    case StepKind::kRelease:
+    case StepKind::kNothing:
+      break;
   }
-  files_written_.push_back(output.path);
+}
+
+void ScriptDriver::Attach(pc98::Machine& machine, velkor::Program& program) {
+  machine_ = &machine;
+  program_ = &program;
+  history_ = std::make_unique<ProgramHistory>(machine, program);
+}
+
+void ScriptDriver::Wait(pc98::Machine& machine, pc98::Ticks until, pc98::WaitReason reason) {
+  if (history_) history_->Follow();
+  pc98::MachineTimeDriver::Wait(machine, until, reason);
+}
+
+void ScriptDriver::BeforeEvent(pc98::Machine& /*machine*/) {
+  if (history_) history_->Follow();
+}
+
+void ScriptDriver::PlayHistory(const ScriptStep& step) {
+  if (!history_) return;
+  for (int i = 0; i < step.count; ++i) {
+    const bool done = step.kind == StepKind::kUndo ? history_->Undo() : history_->Redo();
+    if (!done) return;
+  }
+}
+
+void ScriptDriver::PlayMouse(const ScriptStep& step) {
+  if (program_ == nullptr) return;
+  const ProgramView view(*machine_, *program_);
+  if (!view.RestsAtKeyWait()) return;
+  MouseStroke stroke(PlaceOf(view));
+  const MouseButton button = step.right ? MouseButton::kRight : MouseButton::kLeft;
+  KeyPlan plan = stroke.Press(step.dots[0], step.dots[1], button);
+  if (step.kind == StepKind::kDrag) {
+    const KeyPlan line = stroke.Move(step.dots[2], step.dots[3]);
+    plan.insert(plan.end(), line.begin(), line.end());
+  }
+  const KeyPlan end = stroke.Release();
+  plan.insert(plan.end(), end.begin(), end.end());
+  InsertNext(PlannedKeyEvents(plan));
+}
+
+std::vector<pc98::TimedEvent> PlannedKeyEvents(const KeyPlan& plan) {
+  std::vector<pc98::TimedEvent> events;
+  for (const PlannedKey& key : plan) {
+    pc98::TimedEvent event;
+    event.trigger = pc98::EventTrigger::kOnKeyWait;
+    event.scan_code = key.scan_code;
+    event.action = key.move == KeyMove::kRelease ? pc98::EventAction::kRelease : pc98::EventAction::kPress;
+    events.push_back(event);
+    if (key.move == KeyMove::kTap) {
+      event.trigger = pc98::EventTrigger::kAfterFrames;
+      event.frames = kKeyHoldFrames;
+      event.action = pc98::EventAction::kRelease;
+      events.push_back(event);
+    }
+  }
+  return events;
 }
 
 void WriteScreenshot(const pc98::Machine& machine, const std::string& path, std::vector<std::string>& errors) {

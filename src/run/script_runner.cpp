@@ -93,6 +93,16 @@ std::string PlanesDump(const pc98::Machine& machine) {
   return bytes;
 }
 
+std::string PaletteDump(const pc98::Graphics& graphics) {
+  std::string bytes;
+  for (int i = 0; i < 8; ++i) bytes += static_cast<char>(graphics.digital_entry(i));
+  for (int i = 0; i < 16; ++i) {
+    const auto entry = graphics.analog_entry(i);
+    bytes += {static_cast<char>(entry.green), static_cast<char>(entry.red), static_cast<char>(entry.blue)};
+  }
+  return bytes;
+}
+
 // Plays a checked script from its lines.
 ScriptResult Play(ScriptLines& lines, const ScriptOptions& options) {
   ScriptResult result;
@@ -103,8 +113,9 @@ ScriptResult Play(ScriptLines& lines, const ScriptOptions& options) {
   pc98::MachineObserver untraced;
   const bool traced = !options.trace_path.empty() || options.capture != nullptr;
   host::ProgramRun run(driver, traced ? &trace : &untraced, options.drives);
-  const pc98::Machine& machine = run.machine();
+  pc98::Machine& machine = run.machine();
   ApplyColourSettings(options.colours, run.program());
+  driver.Attach(run.machine(), run.program());
   // A script that is over ends the run as a success.
   result.exit_code = run.Run().exit_code;
   if (!options.screenshot_path.empty()) WriteScreenshot(machine, options.screenshot_path, result.errors);
@@ -115,6 +126,7 @@ ScriptResult Play(ScriptLines& lines, const ScriptOptions& options) {
     options.capture->planes = PlanesDump(machine);
     options.capture->trace = trace.trace();
     options.capture->files_written = driver.files_written();
+    options.capture->palette = PaletteDump(machine.graphics());
   }
   if (!options.trace_path.empty()) WriteOutputFile(options.trace_path, trace.trace(), result.errors);
   // An output that could not be written fails the run, whatever the program

@@ -19,8 +19,11 @@ constexpr std::string_view kMenuLines[] = {
     "",
     "Loading: the picker shows the *.DAT files; the arrow keys choose,",
     "  RETURN (Enter) loads, ESC cancels; a typed name or *.? pattern too.",
-    "Saving and names: type the name, BS (Backspace) and DEL (Delete) edit,",
-    "  RETURN (Enter) takes it, ESC cancels; Y answers the overwrite question.",
+    "Saving: the name field starts with the last file's name, the cursor",
+    "  after it (typing appends). Letters overwrite at the cursor; BS",
+    "  (Backspace) and LEFT move it back, RIGHT and INS (Insert) forward,",
+    "  DEL (Delete) deletes the letter under it. RETURN (Enter) takes the",
+    "  name, ESC cancels; Y answers the overwrite question.",
     "",
     "Window: F11 fullscreen, F12 screenshot, CTRL+F11 laptop keypad,",
     "  SHIFT+F11 this help. Any key closes it; VELKOR sees none of them.",
@@ -81,11 +84,6 @@ void Text(Picture& picture, int x, int y, std::string_view text) {
 }
 
 }  // namespace
-
-HelpScreen ScreenInUse(const pc98::Machine& machine, const velkor::Program& program) {
-  if ((machine.pic_mask() & pc98::kVsyncIrqBit) != 0) return HelpScreen::kMenu;
-  return program.tick.BlinkEnabled != 0 ? HelpScreen::kEditor : HelpScreen::kTool;
-}
 
 std::span<const std::string_view> HelpLines(HelpScreen screen) {
   switch (screen) {
