@@ -113,6 +113,9 @@ bool SdlHost::HandleKey(pc98::Machine& machine, const SDL_KeyboardEvent& key) {
       case WindowKey::kKeyHelp:
         OpenHelp(machine);
         return false;
+      case WindowKey::kSound:
+        LookForSound();
+        return false;
       case WindowKey::kNone:
         break;
     }
@@ -206,10 +209,7 @@ pc98::Ticks SdlHost::QuietUntil(const pc98::Machine& machine) const {
 }
 
 void SdlHost::OnBeep(std::uint64_t /*frame*/) {
-  if (audio_ != nullptr) {
-    audio_->Beep();
-    return;
-  }
+  if (audio_ != nullptr && audio_->Beep()) return;
   flash_until_ = WallTicks() + kMutedBeepFlashTicks;
   if (machine_ != nullptr) UpdateLamps(*machine_);
 }
@@ -253,6 +253,16 @@ void SdlHost::CloseHelp() {
   help_.reset();
   presenter_.Show(picture_, kAllRows);
   x_traffic_ = true;
+}
+
+void SdlHost::LookForSound() {
+  if (audio_ == nullptr) {
+    ShowTitle(std::string(kTitle) + " - sound off (--mute)");
+  } else if (audio_->LookAgain()) {
+    ShowTitle(std::string(kTitle) + " - sound on");
+  } else {
+    ShowTitle(std::string(kTitle) + " - no sound device: a beep flashes the lamp strip");
+  }
 }
 
 void SdlHost::ToggleKeypadDigits(pc98::Machine& machine) {
