@@ -177,6 +177,15 @@ SleepResult SdlHost::Sleep(pc98::Ticks ticks) {
   return SleepResult::kUnwatched;
 }
 
+SleepResult SdlHost::SleepIgnoringInput(pc98::Ticks ticks) {
+  const auto us = static_cast<std::int64_t>(ticks * 1'000'000 / pc98::kTicksPerSecond);
+  if (us <= 0) return SleepResult::kUnwatched;
+  // Without a file to watch, only a signal (a quit) ends it early.
+  const timespec timeout{static_cast<time_t>(us / 1'000'000), static_cast<long>(us % 1'000'000) * 1000};
+  ppoll(nullptr, 0, &timeout, nullptr);
+  return SleepResult::kUnwatched;
+}
+
 bool SdlHost::HousekeepingDue() const {
   const pc98::Ticks now = WallTicks();
   return (title_reset_at_ && now >= *title_reset_at_) || (flash_until_ && now >= *flash_until_);

@@ -63,6 +63,7 @@ class SdlHost : public HostPort, public pc98::MachineObserver {
   pc98::Ticks WallTicks() const override;
   bool PumpInput(pc98::Machine& machine) override;
   SleepResult Sleep(pc98::Ticks ticks) override;
+  SleepResult SleepIgnoringInput(pc98::Ticks ticks) override;
   void Idle(pc98::Machine& machine) override;
   pc98::Ticks QuietUntil(const pc98::Machine& machine) const override;
 
