@@ -6,26 +6,36 @@
 #include <iostream>
 
 #include "cli/command_line.h"
-#include "run/drive_options.h"
+#include "run/run_settings.h"
 #if VELKOR_WINDOW
 #include "window/window_plugin.h"
 #endif
 
 namespace {
 
+host::RunSettingsValues RunValues(const host::EditorOptions& options) {
+  return host::RunSettingsValues{options.drive_values, options.colours, options.palette_path};
+}
+
 int RunEditor(host::EditorOptions& options) {
   host::ScriptOptions& script = options.script;
-  for (const auto& value : options.drive_values) {
-    if (const auto error = host::ApplyDriveOption(value, script.drives)) {
-      std::fprintf(stderr, "velkor: %s\n", error->c_str());
-      return 2;
-    }
+#if VELKOR_WINDOW
+  // The window makes its drives and colours on its own side of the plugin.
+  if (!options.keys && script.script_path.empty()) {
+    window_plugin::WindowValues window;
+    window.scale = options.scale;
+    window.fullscreen = options.fullscreen;
+    window.mute = options.mute;
+    window.monitor_aspect = options.aspect == "4:3";
+    window.smooth = options.smooth;
+    window.keypad_digits = options.keypad_digits;
+    window.colours = options.colours;
+    window.palette_path = options.palette_path;
+    window.drive_values = options.drive_values;
+    return window_plugin::RunWindow(window);
   }
-  host::MapDefaultDrive(script.drives);
-  if (const auto error = host::ChooseColours(options.colours, options.palette_path, script.colours)) {
-    std::fprintf(stderr, "%s\n", error->Line().c_str());
-    return error->exit_code;
-  }
+#endif
+  if (const auto code = host::MakeRunSettings(RunValues(options), script.drives, script.colours)) return *code;
 
 #if VELKOR_WINDOW
   if (options.keys) {
@@ -41,22 +51,8 @@ int RunEditor(host::EditorOptions& options) {
     for (const auto& line : result.errors) std::fprintf(stderr, "velkor: %s\n", line.c_str());
     return result.exit_code;
   }
-
-#if VELKOR_WINDOW
-  host::WindowOptions window;
-  window.scale = options.scale;
-  window.fullscreen = options.fullscreen;
-  window.mute = options.mute;
-  window.aspect = options.aspect == "4:3" ? host::Aspect::kMonitor : host::Aspect::kSquareDots;
-  window.smooth = options.smooth;
-  window.keypad_digits = options.keypad_digits;
-  window.drives = script.drives;
-  window.colours = script.colours;
-  return window_plugin::RunWindow(window);
-#else
   std::fprintf(stderr, "velkor: this build has no window; use --script FILE\n");
   return 1;
-#endif
 }
 
 int Main(int argc, char** argv) {

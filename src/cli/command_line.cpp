@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "cli/version.h"
 #include "patterns/pattern_layout.h"
 
 namespace host {
@@ -67,7 +68,7 @@ void AddLayoutOptions(CLI::App& command, LayoutOptions& options) {
             options.columns_given = true;
           },
           "Slots across the sheet (default 4)")
-      ->check(CLI::Range(1, velkor::kLayoutSlotCount));
+      ->check(CLI::Range(1, velkor::kSlotCount));
   command.add_option("--palette", options.palette, "The sheet's colours: a .gpl, .pal or .hex file")->type_name("FILE");
   command
       .add_option("--colours", options.colours,
@@ -79,16 +80,44 @@ void AddLayoutOptions(CLI::App& command, LayoutOptions& options) {
 
 void AddExport(CLI::App& command, ExportOptions& options) {
   AddLayoutOptions(command, options.layout);
-  command.add_option("files", options.inputs, "Pattern files (.DAT)")->type_name("FILE.DAT");
+  command.add_option("files", options.inputs, "Pattern files (.DAT); IMAGE:NAME is a file on a disk image")
+      ->type_name("FILE.DAT");
   command
       .add_option("-o,--output", options.output,
-                  "Output: .png .c .h .asm .inc .json .gpl .pal .hex; {n}, {nn} one per slot, {name} one per "
-                  "file; - standard output")
+                  "Output: .png .c .h .asm .inc .json .bin .gif .gpl .pal .hex; {n}, {nn} one per slot, {name} one "
+                  "per file; - standard output; IMAGE:NAME onto a disk image")
       ->required()
       ->type_name("OUT");
   command.add_option("--slots", options.slots, "Slots to write, such as 1-4,A,C (default all)")->type_name("LIST");
   command.add_option("--kind", options.kind, "What to write, instead of the extension (needed for -)")
       ->type_name("KIND");
+  command.add_flag("--preshift", options.preshift,
+                   "C, NASM, bin: eight copies of each slot, a byte wider, shifted 0-7 dots right");
+  command
+      .add_option("--wait", options.wait,
+                  "GIF, JSON: machine frames (1/56.42 s) each slot is shown (GIF default 8, the editor's first speed)")
+      ->check(CLI::Range(1, 999));
+}
+
+void AddPreview(CLI::App& command, PreviewOptions& options) {
+  AddLayoutOptions(command, options.layout);
+  command.add_option("file", options.input, "The pattern file")->required()->type_name("FILE.DAT");
+  command.add_option("--slot", options.slots, "A slot to draw (repeat: one for each --at)")
+      ->required()
+      ->type_name("N")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  command.add_option("--at", options.at, "The dot where the slot's top-left dot goes")
+      ->required()
+      ->type_name("X,Y")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  command
+      .add_option("--background", options.background, "A 640 x 400 PNG in the palette's colours (default: a checker)")
+      ->type_name("PNG");
+  command.add_option("-o,--output", options.output, "The 640 x 400 PNG to write")->required()->type_name("OUT.png");
+}
+
+void AddList(CLI::App& command, std::string& image) {
+  command.add_option("IMAGE", image, "The disk image, or IMAGE:FOLDER")->required();
 }
 
 void AddImport(CLI::App& command, ImportOptions& options) {
@@ -103,6 +132,8 @@ void AddImport(CLI::App& command, ImportOptions& options) {
 void AddInfo(CLI::App& command, InfoOptions& options) {
   AddLayoutOptions(command, options.layout);
   command.add_option("files", options.inputs, "Pattern files")->required()->type_name("FILE.DAT");
+  command.add_flag("--bits", options.bits, "Show each plane of one slot as rows of # and . with the bytes");
+  command.add_option("--slot", options.slot, "With --bits: the slot, 1-9, A-C")->type_name("N");
 }
 
 void AddMkdisk(CLI::App& command, MkdiskOptions& options) {
@@ -142,7 +173,7 @@ int Finish(const CommandOutcome& outcome) {
 
 std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line) {
   CLI::App app{"VELKOR: a sprite-pattern editor of the PC-9801, in a window or run from a key script"};
-  app.set_version_flag("--version", "VELKOR ver.1.3");
+  app.set_version_flag("--version", VersionText());
   UseOneLineErrors(app);
   AddEditorOptions(app, line.editor);
 
@@ -153,6 +184,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line) {
   AddImport(*import_command, line.import_options);
   CLI::App* info_command = app.add_subcommand("info", "The slot sizes and formats a pattern file fits, and its slots");
   AddInfo(*info_command, line.info_options);
+  CLI::App* preview_command =
+      app.add_subcommand("preview", "Slots drawn at dot positions as the PC-9801 draws them, as a 640 x 400 PNG");
+  AddPreview(*preview_command, line.preview_options);
+  CLI::App* list_command = app.add_subcommand("ls", "List the files of a disk image as the editor lists a drive");
+  AddList(*list_command, line.list_image);
   CLI::App* mkdisk_command = app.add_subcommand("mkdisk", "Write a blank formatted floppy disk image");
   AddMkdisk(*mkdisk_command, line.mkdisk_options);
 
@@ -163,10 +199,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line) {
     return code == 0 ? kExitDone : kExitBadInput;
   }
   const std::pair<const CLI::App*, Subcommand> commands[] = {
-      {export_command, Subcommand::kExport},
-      {import_command, Subcommand::kImport},
-      {info_command, Subcommand::kInfo},
-      {mkdisk_command, Subcommand::kMkdisk},
+      {export_command, Subcommand::kExport}, {import_command, Subcommand::kImport},   {info_command, Subcommand::kInfo},
+      {mkdisk_command, Subcommand::kMkdisk}, {preview_command, Subcommand::kPreview}, {list_command, Subcommand::kList},
   };
   for (const auto& [command, subcommand] : commands) {
     if (command->parsed()) {
@@ -187,6 +221,10 @@ int RunSubcommand(const CommandLine& line) {
       return Finish(RunInfo(line.info_options));
     case Subcommand::kMkdisk:
       return RunMkdisk(line.mkdisk_options);
+    case Subcommand::kPreview:
+      return Finish(RunPreview(line.preview_options));
+    case Subcommand::kList:
+      return Finish(RunList(line.list_image));
     case Subcommand::kNone:
       break;
   }

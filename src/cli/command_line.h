@@ -1,5 +1,5 @@
 // The velkor command line: the editor's own options and the subcommands
-// (export, import, info, mkdisk) with theirs, parsed into plain records.
+// (export, import, info, preview, ls, mkdisk) with theirs, parsed into plain records.
 // Only command_line.cpp includes CLI11, a large header that takes most of the
 // build time of each source that includes it.
 #pragma once
@@ -29,7 +29,7 @@ struct EditorOptions {
   std::string palette_path;
 };
 
-enum class Subcommand { kNone, kExport, kImport, kInfo, kMkdisk };
+enum class Subcommand { kNone, kExport, kImport, kInfo, kMkdisk, kPreview, kList };
 
 struct CommandLine {
   Subcommand subcommand = Subcommand::kNone;  // kNone: the editor runs
@@ -38,6 +38,8 @@ struct CommandLine {
   ImportOptions import_options;
   InfoOptions info_options;
   MkdiskOptions mkdisk_options;
+  PreviewOptions preview_options;
+  std::string list_image;  // velkor ls IMAGE
 };
 
 // The usage line that follows a usage error.

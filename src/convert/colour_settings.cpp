@@ -1,5 +1,7 @@
 #include "convert/colour_settings.h"
 
+#include "patterns/pattern_layout.h"
+
 namespace host {
 
 namespace {
@@ -48,6 +50,27 @@ velkor::AnalogTable AnalogLevels(std::span<const PaletteColour> colours) {
     table[n][velkor::kAnalogGreen] = NearestLevel(colours[n].green);
   }
   return table;
+}
+
+std::vector<std::uint8_t> PaletteRegisters(std::span<const PaletteColour> colours, int colour_planes) {
+  std::vector<std::uint8_t> bytes;
+  if (colour_planes == velkor::kMaxColourPlanes) {
+    const velkor::AnalogTable levels = AnalogLevels(colours);
+    for (const velkor::AnalogEntry& entry : levels) {
+      bytes.insert(bytes.end(), {entry[velkor::kAnalogGreen], entry[velkor::kAnalogRed], entry[velkor::kAnalogBlue]});
+    }
+    return bytes;
+  }
+  const auto digital = [&](std::size_t n) {
+    if (n >= colours.size()) return 0;
+    const PaletteColour& c = colours[n];
+    return (c.blue >= 128 ? 1 : 0) | (c.red >= 128 ? 2 : 0) | (c.green >= 128 ? 4 : 0);
+  };
+  // Each port holds two entries, high nibble first, in the machine's port order.
+  for (const auto& [high, low] : {std::pair{3, 7}, std::pair{1, 5}, std::pair{2, 6}, std::pair{0, 4}}) {
+    bytes.push_back(static_cast<std::uint8_t>((digital(high) << 4) | digital(low)));
+  }
+  return bytes;
 }
 
 }  // namespace host

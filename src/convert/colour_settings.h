@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "convert/palette_file.h"
 #include "core/program.h"
@@ -31,5 +32,13 @@ void ApplyColourSettings(const ColourSettings& settings, velkor::Program& progra
 // Level L shows as L x 17; a colour takes the nearest level.
 std::array<PaletteColour, velkor::kAnalogEntryCount> AnalogColours(const velkor::AnalogTable& table);
 velkor::AnalogTable AnalogLevels(std::span<const PaletteColour> colours);
+
+// The palette as the ports take it. With 8 colours (colour_planes 3) the
+// four digital palette bytes for ports A8h, AAh, ACh and AEh, each colour
+// number's entry the digital colour (bit 0 blue, 1 red, 2 green) of its
+// colour, a component on from 128; with 16 colours the sixteen entries' green,
+// red and blue levels in index order, as written to AAh, ACh and AEh after
+// the entry's index in A8h.
+std::vector<std::uint8_t> PaletteRegisters(std::span<const PaletteColour> colours, int colour_planes);
 
 }  // namespace host

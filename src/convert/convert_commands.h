@@ -1,6 +1,8 @@
 // The converting subcommands: `velkor export` (pattern files to PNG sheets,
-// C, NASM, frame JSON or palettes), `velkor import` (PNG sheets to a
-// pattern file) and `velkor info` (what a pattern file may hold).
+// C, NASM, binary data, frame JSON, animated GIFs or palettes), `velkor
+// import` (PNG sheets to a pattern file), `velkor info` (what a pattern file
+// may hold), `velkor preview` (slots drawn on the screen) and `velkor ls`
+// (a disk image's files). Every file name may be IMAGE:NAME (image_path.h).
 #pragma once
 
 #include <string>
@@ -14,9 +16,14 @@ struct ExportOptions {
   LayoutOptions layout;
   std::vector<std::string> inputs;
   std::string output;
-  std::string slots;  // empty: every slot the file holds
-  std::string kind;   // empty: the output name's extension
+  std::string slots;      // empty: every slot the file holds
+  std::string kind;       // empty: the output name's extension
+  bool preshift = false;  // C, NASM and bin: eight copies a slot, shifted 0-7 dots (preshift.h)
+  int wait = 0;           // GIF and JSON: machine frames a slot is shown; 0: not given
 };
+
+// The wait of the editor's test animation at its first speed: 2 x 4 frames.
+inline constexpr int kDefaultAnimationWait = 8;
 
 struct ImportOptions {
   LayoutOptions layout;
@@ -28,6 +35,19 @@ struct ImportOptions {
 struct InfoOptions {
   LayoutOptions layout;
   std::vector<std::string> inputs;
+  bool bits = false;  // each plane of one slot as rows of '#' and '.' with the bytes
+  std::string slot;   // with bits: the slot, 1-9, A-C or 1-12
+};
+
+// velkor preview: the screen as a game draws slots of a pattern file at dot
+// positions, over a background picture or a checker, as a 640 x 400 PNG.
+struct PreviewOptions {
+  LayoutOptions layout;
+  std::string input;
+  std::vector<std::string> slots;  // --slot, each with the --at of the same place
+  std::vector<std::string> at;     // "X,Y"
+  std::string background;          // a 640 x 400 PNG; empty: a checker
+  std::string output;
 };
 
 // What a run wrote to standard output and its one error line.
@@ -43,5 +63,8 @@ inline CommandOutcome Failure(const FileError& error) { return {error.exit_code,
 CommandOutcome RunExport(const ExportOptions& options);
 CommandOutcome RunImport(const ImportOptions& options);
 CommandOutcome RunInfo(const InfoOptions& options);
+CommandOutcome RunPreview(const PreviewOptions& options);
+// velkor ls IMAGE: the disk's listing (image_path.h).
+CommandOutcome RunList(const std::string& image);
 
 }  // namespace host

@@ -6,6 +6,7 @@
 
 #include "convert/colour_settings.h"
 #include "core/geometry.h"
+#include "machine/clock.h"
 
 namespace host {
 namespace {
@@ -41,7 +42,7 @@ std::optional<SizeValue> ParseSize(const std::string& text) {
 // A slot from a number 1-12 or a label 1-9, A-C.
 std::optional<int> SlotOf(std::string_view text) {
   if (const auto number = Number(text)) {
-    if (*number >= 1 && *number <= velkor::kLayoutSlotCount) return number;
+    if (*number >= 1 && *number <= velkor::kSlotCount) return number;
     return std::nullopt;
   }
   if (text.size() == 1) {
@@ -60,7 +61,8 @@ constexpr KindName kKinds[] = {
     {"h", OutputKind::kHeader},        {"asm", OutputKind::kAsm},
     {"inc", OutputKind::kInclude},     {"json", OutputKind::kJson},
     {"gpl", OutputKind::kGimpPalette}, {"pal", OutputKind::kJascPalette},
-    {"hex", OutputKind::kHexPalette},
+    {"hex", OutputKind::kHexPalette},  {"bin", OutputKind::kBinary},
+    {"gif", OutputKind::kGif},
 };
 
 }  // namespace
@@ -68,8 +70,9 @@ constexpr KindName kKinds[] = {
 std::string CheckSize(const std::string& text) {
   const auto size = ParseSize(text);
   if (!size) return "not a size WxH such as 32x32";
-  if (size->width < 8 || size->width > 48 || size->width % 8 != 0) return "the width is 8, 16, 24, 32, 40 or 48";
-  if (size->height < 1 || size->height > 48) return "the height is 1 to 48";
+  if (size->width < 8 || size->width > 8 * velkor::kMaxSlotWidthBytes || size->width % 8 != 0)
+    return "the width is 8, 16, 24, 32, 40 or 48";
+  if (size->height < 1 || size->height > velkor::kMaxSlotHeight) return "the height is 1 to 48";
   return {};
 }
 
@@ -144,7 +147,20 @@ std::optional<OutputKind> OutputKindOf(std::string_view word_or_path, bool is_pa
   return std::nullopt;
 }
 
-bool IsTextKind(OutputKind kind) { return kind != OutputKind::kPng; }
+bool IsTextKind(OutputKind kind) {
+  return kind != OutputKind::kPng && kind != OutputKind::kBinary && kind != OutputKind::kGif;
+}
+
+std::vector<int> FrameDurations(int wait, int count, int units_per_second) {
+  std::vector<int> durations;
+  const auto end_of = [&](std::uint64_t frame) {
+    const std::uint64_t scaled =
+        frame * static_cast<std::uint64_t>(wait) * pc98::kTicksPerFrame * static_cast<std::uint64_t>(units_per_second);
+    return static_cast<int>((2 * scaled + pc98::kTicksPerSecond) / (2 * pc98::kTicksPerSecond));
+  };
+  for (int i = 0; i < count; ++i) durations.push_back(end_of(static_cast<std::uint64_t>(i) + 1) - end_of(i));
+  return durations;
+}
 
 bool HasSlotPattern(std::string_view pattern) {
   return pattern.find("{n}") != std::string_view::npos || pattern.find("{nn}") != std::string_view::npos;

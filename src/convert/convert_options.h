@@ -45,12 +45,30 @@ char SlotLabelOf(int slot);
 // text when the list is bad.
 std::vector<int> ParseSlotList(std::string_view text, std::string* error);
 
-enum class OutputKind { kPng, kC, kHeader, kAsm, kInclude, kJson, kGimpPalette, kJascPalette, kHexPalette };
+enum class OutputKind {
+  kPng,
+  kC,
+  kHeader,
+  kAsm,
+  kInclude,
+  kJson,
+  kGimpPalette,
+  kJascPalette,
+  kHexPalette,
+  kBinary,
+  kGif
+};
 
 // The kind of an output name's extension (any case) or of a --kind word
-// (png, c, h, asm, inc, json, gpl, pal, hex).
+// (png, c, h, asm, inc, json, gpl, pal, hex, bin, gif).
 std::optional<OutputKind> OutputKindOf(std::string_view word_or_path, bool is_path);
 bool IsTextKind(OutputKind kind);
+
+// The durations of `count` frames each shown for `wait` machine frames
+// (1/56.42 s), in units of 1/units_per_second s: each frame ends at the unit
+// nearest its true end, so the rounding spreads and the whole loop takes
+// the time it takes on the machine.
+std::vector<int> FrameDurations(int wait, int count, int units_per_second);
 
 // The name pattern with {n} (slot label), {nn} (two-digit slot number) and
 // {name} (the input file's base name without extension) replaced.

@@ -3,9 +3,13 @@
 #include <filesystem>
 #include <map>
 
+#include "convert/colour_settings.h"
 #include "convert/convert_commands.h"
+#include "convert/gif_writer.h"
+#include "convert/image_path.h"
 #include "convert/pattern_sheet.h"
 #include "convert/pattern_source.h"
+#include "convert/preshift.h"
 
 namespace host {
 namespace {
@@ -33,10 +37,10 @@ struct Input {
 };
 
 std::optional<FileError> ReadInput(const PatternLayout& layout, const std::vector<int>& wanted, Input& input) {
-  FileRead file = ReadWholeFile(input.path);
+  FileRead file = ReadInputFile(input.path);
   if (file.error) return file.error;
   input.bytes = std::move(file.bytes);
-  const int held = std::min<int>(velkor::kLayoutSlotCount, static_cast<int>(input.bytes.size()) / layout.SlotBytes());
+  const int held = std::min<int>(velkor::kSlotCount, static_cast<int>(input.bytes.size()) / layout.SlotBytes());
   const std::string size = " (" + std::to_string(input.bytes.size()) + " bytes, ";
   if (held == 0) {
     return FileError{input.path, "too short for one " + LayoutText(layout) + " slot" + size +
@@ -88,34 +92,89 @@ std::string HeaderGuard(const std::string& path) {
   return guard + "_H";
 }
 
+// The parts with their data replaced by the slots' pre-shifted copies,
+// kept in `copies`.
+std::vector<SourcePart> PreshiftedParts(const PatternLayout& layout, const std::vector<SourcePart>& parts,
+                                        std::vector<std::string>& copies) {
+  std::vector<SourcePart> shifted = parts;
+  copies.resize(parts.size());
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    copies[i] = PreshiftedData(layout, parts[i].data, parts[i].slots);
+    shifted[i].data = {reinterpret_cast<const std::uint8_t*>(copies[i].data()), copies[i].size()};
+    shifted[i].preshifted = true;
+  }
+  return shifted;
+}
+
+// The slots' bytes one after another, or their copies.
+std::string BinaryData(const PatternLayout& layout, const std::vector<SourcePart>& parts, bool preshift) {
+  std::string bytes;
+  for (const SourcePart& part : parts) {
+    if (preshift) {
+      bytes += PreshiftedData(layout, part.data, part.slots);
+      continue;
+    }
+    for (const int slot : part.slots) {
+      bytes.append(reinterpret_cast<const char*>(part.data.data()) + layout.SlotOffset(slot),
+                   static_cast<std::size_t>(layout.SlotBytes()));
+    }
+  }
+  return bytes;
+}
+
+// The test animation: each slot in turn, `wait` machine frames each.
+std::optional<FileError> AnimatedGif(const PatternLayout& layout, const std::vector<PaletteColour>& colours,
+                                     const ExportOptions& options, const Output& output, std::string& bytes) {
+  const SourcePart& part = output.parts[0];
+  std::vector<IndexedImage> frames;
+  for (const int slot : part.slots) frames.push_back(SlotSheet(layout, part.data, std::span(&slot, 1), 1));
+  const int wait = options.wait > 0 ? options.wait : kDefaultAnimationWait;
+  const std::vector<int> delays = FrameDurations(wait, static_cast<int>(frames.size()), 100);
+  std::string why;
+  bytes = EncodeAnimatedGif(frames, delays, colours, layout.transparency ? layout.TransparentIndex() : -1, &why);
+  if (bytes.empty()) return FileError{output.path, "cannot make the GIF (" + why + ")", kExitIoFailure};
+  return std::nullopt;
+}
+
 // The bytes of one output, or an error.
-std::optional<FileError> Render(OutputKind kind, const PatternLayout& layout, const LayoutOptions& options,
+std::optional<FileError> Render(OutputKind kind, const PatternLayout& layout, const ExportOptions& options,
                                 const std::vector<PaletteColour>& colours, const Output& output, std::string& bytes) {
-  const bool one_sheet = kind == OutputKind::kPng || kind == OutputKind::kJson;
+  const bool one_sheet = kind == OutputKind::kPng || kind == OutputKind::kJson || kind == OutputKind::kGif;
   if (one_sheet && output.parts.size() != 1) {
     return FileError{output.path, "several input files would go into one sheet; put {name} in the output name"};
   }
   std::string why;
+  std::vector<std::string> copies;
+  const std::vector<SourcePart> parts = options.preshift ? PreshiftedParts(layout, output.parts, copies) : output.parts;
+  const SourceExtras extras{PaletteRegisters(colours, layout.colour_planes)};
   switch (kind) {
     case OutputKind::kPng: {
       const SourcePart& part = output.parts[0];
-      const IndexedImage sheet = SlotSheet(layout, part.data, part.slots, options.columns);
+      const IndexedImage sheet = SlotSheet(layout, part.data, part.slots, options.layout.columns);
       bytes = EncodeIndexedPng(sheet, colours, layout.transparency ? layout.TransparentIndex() : -1, &why);
       if (bytes.empty()) return FileError{output.path, "cannot make the PNG (" + why + ")", kExitIoFailure};
       break;
     }
+    case OutputKind::kGif:
+      return AnimatedGif(layout, colours, options, output, bytes);
     case OutputKind::kJson: {
       const std::string image = std::filesystem::path(output.path).replace_extension(".png").filename().string();
-      bytes = FramesJson(layout, output.parts[0], options.columns, image);
+      const std::vector<int> durations =
+          options.wait > 0 ? FrameDurations(options.wait, static_cast<int>(output.parts[0].slots.size()), 1000)
+                           : std::vector<int>{};
+      bytes = FramesJson(layout, output.parts[0], options.layout.columns, image, durations);
       break;
     }
     case OutputKind::kC:
     case OutputKind::kHeader:
-      bytes = CSource(layout, output.parts, kind == OutputKind::kHeader, HeaderGuard(output.path));
+      bytes = CSource(layout, parts, kind == OutputKind::kHeader, HeaderGuard(output.path), extras);
       break;
     case OutputKind::kAsm:
     case OutputKind::kInclude:
-      bytes = NasmSource(layout, output.parts);
+      bytes = NasmSource(layout, parts, extras);
+      break;
+    case OutputKind::kBinary:
+      bytes = BinaryData(layout, output.parts, options.preshift);
       break;
     case OutputKind::kGimpPalette:
       bytes = PaletteFileText(PaletteFileKind::kGimp, colours, "VELKOR");
@@ -130,6 +189,11 @@ std::optional<FileError> Render(OutputKind kind, const PatternLayout& layout, co
   return std::nullopt;
 }
 
+bool IsSourceKind(OutputKind kind) {
+  return kind == OutputKind::kC || kind == OutputKind::kHeader || kind == OutputKind::kAsm ||
+         kind == OutputKind::kInclude || kind == OutputKind::kBinary;
+}
+
 bool IsPaletteKind(OutputKind kind) {
   return kind == OutputKind::kGimpPalette || kind == OutputKind::kJascPalette || kind == OutputKind::kHexPalette;
 }
@@ -138,11 +202,17 @@ std::optional<FileError> CheckOutput(const ExportOptions& options, std::optional
   const std::string& output = options.output;
   kind = options.kind.empty() ? OutputKindOf(output, true) : OutputKindOf(options.kind, false);
   if (!options.kind.empty() && !kind) {
-    return FileError{"--kind", "\"" + options.kind + "\" is not png, c, h, asm, inc, json, gpl, pal or hex"};
+    return FileError{"--kind", "\"" + options.kind + "\" is not png, c, h, asm, inc, json, gpl, pal, hex, bin or gif"};
+  }
+  if (kind && options.preshift && !IsSourceKind(*kind)) {
+    return FileError{"--preshift", "pre-shifted copies are written as c, h, asm, inc or bin"};
+  }
+  if (kind && options.wait > 0 && *kind != OutputKind::kGif && *kind != OutputKind::kJson) {
+    return FileError{"--wait", "the frames' time is written to gif and json"};
   }
   if (output == "-") {
     if (!kind) return FileError{"-", "standard output needs --kind (c, h, asm, inc, json, gpl, pal or hex)"};
-    if (!IsTextKind(*kind)) return FileError{"-", "a PNG is not written to standard output"};
+    if (!IsTextKind(*kind)) return FileError{"-", "a PNG, GIF or binary is not written to standard output"};
     if (options.inputs.size() > 1 && *kind == OutputKind::kJson) {
       return FileError{"-", "the frames of several input files need one output each; put {name} in the output name"};
     }
@@ -150,7 +220,8 @@ std::optional<FileError> CheckOutput(const ExportOptions& options, std::optional
   }
   if (!kind) {
     return FileError{output,
-                     "the extension does not say what to write (.png, .c, .h, .asm, .inc, .json, .gpl, .pal, .hex)"};
+                     "the extension does not say what to write (.png, .c, .h, .asm, .inc, .json, .gpl, .pal, .hex, "
+                     ".bin, .gif)"};
   }
   if (options.inputs.empty() && !IsPaletteKind(*kind)) return FileError{output, "no pattern file to export"};
   return std::nullopt;
@@ -179,7 +250,7 @@ CommandOutcome RunExport(const ExportOptions& options) {
   const std::vector<Output> outputs = PlanOutputs(options.output, inputs, IdentifiersOf(options.inputs));
   std::vector<std::string> rendered(outputs.size());
   for (std::size_t i = 0; i < outputs.size(); ++i) {
-    if (const auto error = Render(*kind, layout, options.layout, colours.colours, outputs[i], rendered[i])) {
+    if (const auto error = Render(*kind, layout, options, colours.colours, outputs[i], rendered[i])) {
       return Failure(*error);
     }
   }
@@ -192,7 +263,7 @@ CommandOutcome RunExport(const ExportOptions& options) {
       files.push_back({outputs[i].path, rendered[i]});
     }
   }
-  if (const auto error = WriteWholeFiles(files)) return Failure(*error);
+  if (const auto error = WriteOutputFiles(files)) return Failure(*error);
   return outcome;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "convert/convert_commands.h"
+#include "convert/image_path.h"
 #include "convert/pattern_sheet.h"
 
 namespace host {
@@ -24,11 +25,11 @@ std::string SizeText(const PatternLayout& layout) {
 std::optional<FileError> ImportSheet(const ImportOptions& options, const PatternLayout& layout,
                                      const std::vector<PaletteColour>& colours, const std::string& path, int& next,
                                      std::string& data) {
-  const FileRead file = ReadWholeFile(path);
+  const FileRead file = ReadInputFile(path);
   if (file.error) return file.error;
-  const int left = velkor::kLayoutSlotCount - next + 1;
+  const int left = velkor::kSlotCount - next + 1;
   const long slot_dots = static_cast<long>(layout.WidthDots()) * layout.height;
-  const DecodedPng sheet = DecodePng(file.bytes, slot_dots * velkor::kLayoutSlotCount);
+  const DecodedPng sheet = DecodePng(file.bytes, slot_dots * velkor::kSlotCount);
   if (sheet.too_large) {
     return FileError{path, "the sheet is " + std::to_string(sheet.width) + " x " + std::to_string(sheet.height) +
                                " dots, more than twelve slots of " + SizeText(layout)};
@@ -61,19 +62,19 @@ CommandOutcome RunImport(const ImportOptions& options) {
   // slot: opaque dots of colour 0.
   std::string data(static_cast<std::size_t>(layout.FileBytes()), '\0');
   const std::vector<std::uint8_t> blank(static_cast<std::size_t>(layout.WidthDots() * layout.height), 0);
-  for (int slot = 1; slot <= velkor::kLayoutSlotCount; ++slot) {
+  for (int slot = 1; slot <= velkor::kSlotCount; ++slot) {
     velkor::SlotOfDots(layout, blank, kTransparentShownAs,
                        reinterpret_cast<std::uint8_t*>(data.data()) + layout.SlotOffset(slot));
   }
   int next = 1;
   for (const std::string& path : options.inputs) {
-    if (next > velkor::kLayoutSlotCount) return Failure({path, "more than twelve slots in the sheets before it"});
+    if (next > velkor::kSlotCount) return Failure({path, "more than twelve slots in the sheets before it"});
     if (const auto error = ImportSheet(options, layout, colours.colours, path, next, data)) return Failure(*error);
   }
   CommandOutcome outcome;
   if (options.output == "-") {
     outcome.out = std::move(data);
-  } else if (const auto error = WriteWholeFile(options.output, data)) {
+  } else if (const auto error = WriteOutputFile(options.output, data)) {
     return Failure(*error);
   }
   return outcome;

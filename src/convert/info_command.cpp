@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "convert/convert_commands.h"
+#include "convert/image_path.h"
 
 namespace host {
 namespace {
@@ -19,7 +20,7 @@ std::string LayoutText(const PatternLayout& layout) {
 long ImpossibleBytes(const PatternLayout& layout, const std::uint8_t* data) {
   if (!layout.transparency) return 0;
   long count = 0;
-  for (int slot = 1; slot <= velkor::kLayoutSlotCount; ++slot) {
+  for (int slot = 1; slot <= velkor::kSlotCount; ++slot) {
     const std::uint8_t* base = data + layout.SlotOffset(slot);
     for (int i = 0; i < layout.PlaneBytes(); ++i) {
       const std::uint8_t mask = base[i] ^ layout.MaskXor();
@@ -52,7 +53,7 @@ auto Rank(const Candidate& c) {
 }
 
 bool HasColour(const PatternLayout& layout, const std::uint8_t* data) {
-  for (int slot = 1; slot <= velkor::kLayoutSlotCount; ++slot) {
+  for (int slot = 1; slot <= velkor::kSlotCount; ++slot) {
     const std::uint8_t* colours = data + layout.SlotOffset(slot) + (layout.transparency ? layout.PlaneBytes() : 0);
     const int count = layout.colour_planes * layout.PlaneBytes();
     if (std::any_of(colours, colours + count, [](std::uint8_t b) { return b != 0; })) return true;
@@ -96,13 +97,71 @@ std::string SlotText(const PatternLayout& layout, const std::uint8_t* data, int 
   return text;
 }
 
+std::string PlaneName(const PatternLayout& layout, int position) {
+  static constexpr const char* kColourPlanes[] = {"B", "R", "G", "L"};
+  if (layout.transparency) return position == 0 ? "T" : kColourPlanes[position - 1];
+  return kColourPlanes[position];
+}
+
+// Each plane of the slot as rows of '#' (bit set) and '.', the row's bytes
+// in hex beside them.
+std::string BitsText(const PatternLayout& layout, const std::string& path, const std::uint8_t* data, int slot) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out = path + ": slot " + std::string(1, SlotLabelOf(slot)) + " of " + LayoutText(layout) + ", " +
+                    std::to_string(layout.SlotBytes()) + " bytes at offset " + std::to_string(layout.SlotOffset(slot)) +
+                    "\n";
+  const std::uint8_t* base = data + layout.SlotOffset(slot);
+  for (int position = 0; position < layout.PlaneCount(); ++position) {
+    out += "plane " + PlaneName(layout, position) + " (offset " +
+           std::to_string(layout.SlotOffset(slot) + position * layout.PlaneBytes()) + ")";
+    if (layout.transparency && position == 0) {
+      out += layout.t_polarity == 1 ? ", # transparent" : ", # opaque";
+    }
+    out += ":\n";
+    for (int row = 0; row < layout.height; ++row) {
+      std::string dots;
+      std::string hex;
+      for (int i = 0; i < layout.width_bytes; ++i) {
+        const std::uint8_t byte = base[layout.ByteOffset(position, row, i)];
+        for (int bit = 7; bit >= 0; --bit) dots += ((byte >> bit) & 1) != 0 ? '#' : '.';
+        hex += ' ';
+        hex += kDigits[byte >> 4];
+        hex += kDigits[byte & 15];
+      }
+      out += "  " + dots + hex + "\n";
+    }
+  }
+  return out;
+}
+
+CommandOutcome RunBits(const InfoOptions& options, const PatternLayout& layout) {
+  if (options.inputs.size() != 1) return Failure({"--bits", "shows one file's slot; give one file"});
+  std::string why;
+  const std::vector<int> slot = ParseSlotList(options.slot, &why);
+  if (slot.size() != 1)
+    return Failure({"--slot", options.slot.empty() ? "--bits needs --slot N" : why.empty() ? "one slot" : why});
+  const std::string& path = options.inputs[0];
+  const FileRead file = ReadInputFile(path);
+  if (file.error) return Failure(*file.error);
+  if (file.bytes.size() < static_cast<std::size_t>(slot[0] * layout.SlotBytes())) {
+    return Failure({path, "too short for slot " + std::string(1, SlotLabelOf(slot[0])) + " at " + LayoutText(layout) +
+                              " (" + std::to_string(file.bytes.size()) + " bytes, " +
+                              std::to_string(slot[0] * layout.SlotBytes()) + " needed)"});
+  }
+  CommandOutcome outcome;
+  outcome.out = BitsText(layout, path, reinterpret_cast<const std::uint8_t*>(file.bytes.data()), slot[0]);
+  return outcome;
+}
+
 }  // namespace
 
 CommandOutcome RunInfo(const InfoOptions& options) {
   const PatternLayout settings = LayoutOfOptions(options.layout);
+  if (options.bits) return RunBits(options, settings);
+  if (!options.slot.empty()) return Failure({"--slot", "is for --bits"});
   CommandOutcome outcome;
   for (const std::string& path : options.inputs) {
-    const FileRead file = ReadWholeFile(path);
+    const FileRead file = ReadInputFile(path);
     if (file.error) return {file.error->exit_code, {}, file.error->Line()};
     const std::vector<Candidate> candidates = Candidates(file.bytes, settings.colour_planes);
     std::string& out = outcome.out;
@@ -119,7 +178,7 @@ CommandOutcome RunInfo(const InfoOptions& options) {
     }
     out += "slots at " + LayoutText(settings) + ":\n";
     const auto* data = reinterpret_cast<const std::uint8_t*>(file.bytes.data());
-    for (int slot = 1; slot <= velkor::kLayoutSlotCount; ++slot) {
+    for (int slot = 1; slot <= velkor::kSlotCount; ++slot) {
       out += "  " + std::string(1, SlotLabelOf(slot)) + ": ";
       if (static_cast<std::size_t>(slot * settings.SlotBytes()) > file.bytes.size()) {
         out += "missing (the file ends before it)\n";

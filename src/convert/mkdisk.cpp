@@ -12,6 +12,7 @@
 
 #include "dos/fat_format.h"
 #include "fileio/host_file.h"
+#include "fileio/safe_write.h"
 
 namespace host {
 
@@ -26,34 +27,22 @@ std::string Lower(std::string text) {
 // bytes go to a temporary file beside it, flushed, which then takes the
 // name only if nothing has it.
 std::optional<FileError> WriteNewFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  const std::filesystem::path target(path);
-  const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-  std::string temporary = (folder / ("." + target.filename().string() + ".velkor-XXXXXX")).string();
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return FileError{path, std::string("cannot be written (") + std::strerror(errno) + ")", kExitIoFailure};
-  std::size_t done = 0;
-  // A new file as any other the user makes: 0666 less the umask.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  bool ok = ::fchmod(fd, 0666 & ~mask) == 0;
-  while (ok && done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<std::size_t>(n);
-  }
-  int error = ok ? 0 : errno;
-  if (ok && ::fsync(fd) != 0) ok = false, error = errno;
-  if (::close(fd) != 0 && ok) ok = false, error = errno;
-  if (ok && ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) {
-    ok = false;
-    error = errno;
-  }
-  if (!ok) {
-    ::unlink(temporary.c_str());
+  const auto failure = [&](int error) -> std::optional<FileError> {
     if (error == EEXIST) return FileError{path, "exists; mkdisk does not replace a file", kExitBadInput};
     return FileError{path, std::string("cannot be written (") + std::strerror(error) + ")", kExitIoFailure};
+  };
+  std::error_code ec;
+  if (std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found) {
+    return failure(EEXIST);
   }
+  auto replacement = pc98::BeginReplacement(path);
+  if (!replacement) return failure(errno);
+  if (!pc98::WriteAll(replacement->descriptor, bytes.data(), bytes.size())) {
+    const int error = errno;
+    pc98::AbandonReplacement(*replacement);
+    return failure(error);
+  }
+  if (!pc98::CommitNewFile(*replacement)) return failure(errno);
   return std::nullopt;
 }
 

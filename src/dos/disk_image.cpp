@@ -95,6 +95,13 @@ std::string Lower(std::string_view text) {
 struct D88Sectors {
   using Id = std::tuple<int, int, int>;
   std::map<Id, std::size_t> found;
+  // Every sector's bytes, its ID header with its data: where they start and end.
+  struct Span {
+    std::size_t start;
+    std::size_t end;
+    Id id;
+  };
+  std::vector<Span> spans;
   int last_track = -1;
   int sector_bytes = 0;
   int per_track = 0;  // the first track's count
@@ -135,11 +142,32 @@ std::string ReadD88Track(const std::vector<std::uint8_t>& bytes, int track, std:
       return "D88 sectors of different sizes (" + std::to_string(sectors.sector_bytes) + " and " +
              std::to_string(size) + " bytes)";
     }
-    sectors.found.emplace(D88Sectors::Id{bytes[at], bytes[at + 1], bytes[at + 2]}, at + kD88IdBytes);
+    const D88Sectors::Id id{bytes[at], bytes[at + 1], bytes[at + 2]};
+    sectors.found.emplace(id, at + kD88IdBytes);
+    sectors.spans.push_back({at, at + kD88IdBytes + static_cast<std::size_t>(size), id});
     at += kD88IdBytes + static_cast<std::size_t>(size);
   }
   if (sectors.last_track < 0) sectors.per_track = count;
   sectors.last_track = track;
+  return {};
+}
+
+std::string D88IdText(const D88Sectors::Id& id) {
+  return std::to_string(std::get<0>(id)) + "/" + std::to_string(std::get<1>(id)) + "/" +
+         std::to_string(std::get<2>(id));
+}
+
+// Sectors whose bytes overlap would each overwrite the other (a data write
+// the other's ID header): why not, when two do.
+std::string D88Overlap(D88Sectors& sectors) {
+  auto& spans = sectors.spans;
+  std::sort(spans.begin(), spans.end(), [](const auto& a, const auto& b) { return a.start < b.start; });
+  for (std::size_t i = 1; i < spans.size(); ++i) {
+    if (spans[i].start < spans[i - 1].end) {
+      return "D88 sectors " + D88IdText(spans[i - 1].id) + " and " + D88IdText(spans[i].id) +
+             " (cylinder/head/record) overlap in the file";
+    }
+  }
   return {};
 }
 
@@ -153,7 +181,7 @@ std::string ReadD88Tracks(const std::vector<std::uint8_t>& bytes, std::size_t di
     if (at < table_end || at + kD88IdBytes > disk_size) return "D88 track " + std::to_string(t) + " outside the disk";
     if (std::string error = ReadD88Track(bytes, t, at, disk_size, sectors); !error.empty()) return error;
   }
-  return {};
+  return D88Overlap(sectors);
 }
 
 // Where each sector of the geometry starts, in the order of its LBA; why

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "drives.h"
-#include "fileio/file_replacement.h"
+#include "fileio/safe_write.h"
 
 namespace pc98 {
 
@@ -110,13 +110,6 @@ struct DosFileState {
     std::vector<DirectoryEntry> entries;
   };
   std::vector<Search> searches;
-  // Files of image drives written in place of another (CreateReplacement):
-  // the name written under and the name it is to take, by handle.
-  struct ImageReplacement {
-    std::string temporary;
-    std::string target;
-  };
-  std::array<std::optional<ImageReplacement>, kHandleCount> image_replacements{};
 };
 
 }  // namespace pc98

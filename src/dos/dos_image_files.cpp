@@ -157,6 +157,13 @@ std::optional<DiskSpace> FreeSpace(const Context& context, int drive) {
 }
 
 std::optional<DosResult> Create(const Context& context, std::string_view name) {
+  return CreateWith(context, name,
+                    [](ImageDrive& drive, const std::vector<std::string>& directory, const FcbName& fcb) {
+                      return drive.Create(directory, fcb);
+                    });
+}
+
+std::optional<DosResult> CreateWith(const Context& context, std::string_view name, const MakeFile& make) {
   const auto place = Place(context, name);
   if (!place) return std::nullopt;
   if (place->error != 0) return DosResult::Error(place->error);
@@ -166,7 +173,7 @@ std::optional<DosResult> Create(const Context& context, std::string_view name) {
   auto& files = context.files.files;
   const auto slot = FreeHandle(context);
   if (slot == files.end()) return DosResult::Error(dos_error::kTooManyOpenFiles);
-  const DosResult created = place->drive->Create(place->directory, *fcb);
+  const DosResult created = make(*place->drive, place->directory, *fcb);
   if (created.failed) return created;
   *slot = FileHandle{};
   slot->drive = place->index;
@@ -225,11 +232,6 @@ std::optional<DosResult> Delete(const Context& context, std::string_view name) {
   const auto fcb = PlainName(*place);
   if (!fcb) return DosResult::Error(dos_error::kFileNotFound);
   return place->drive->Delete(place->directory, *fcb);
-}
-
-void RemoveLeftovers(const Context& context, std::string_view name) {
-  const auto place = Place(context, name);
-  if (place && place->error == 0) place->drive->RemoveLeftovers(place->directory);
 }
 
 std::optional<DosResult> Rename(const Context& context, std::string_view from, std::string_view to) {

@@ -27,6 +27,7 @@ bool IsPowerOfTwo(std::uint32_t value) { return value != 0 && (value & (value - 
 
 constexpr std::uint32_t kMaxFat12Clusters = 4084;
 constexpr std::uint32_t kMaxFat16Clusters = 65524;
+constexpr std::uint32_t kMaxClusterBytes = 32768;
 
 BootParameters ReadParameters(std::span<const std::uint8_t> boot) {
   BootParameters p;
@@ -67,17 +68,23 @@ std::uint64_t FatBytesNeeded(const FatLayout& layout) {
 struct LayoutCheck {
   const char* what;
   std::function<bool(const FatLayout&, const DiskGeometry&)> holds;
+  // A block that gets this far is a parameter block, so its disk is not
+  // taken for a standard one when this check fails.
+  bool refuses_standard = false;
 };
 
 // Each line is one impossible value a boot sector can hold.
-const std::array<LayoutCheck, 10>& LayoutChecks() {
-  static const std::array<LayoutCheck, 10> checks = {{
+const std::array<LayoutCheck, 11>& LayoutChecks() {
+  static const std::array<LayoutCheck, 11> checks = {{
       {"its sector size is not the disk's",
        [](const FatLayout& l, const DiskGeometry& d) { return l.parameters.bytes_per_sector == d.sector_bytes; }},
       {"sectors per cluster is not a power of two up to 128",
        [](const FatLayout& l, const DiskGeometry&) {
          return IsPowerOfTwo(l.parameters.sectors_per_cluster) && l.parameters.sectors_per_cluster <= 128;
        }},
+      // The DOS call that gives free space holds a cluster's bytes in 16 bits.
+      {"its clusters are larger than 32 KB",
+       [](const FatLayout& l, const DiskGeometry&) { return l.cluster_bytes <= kMaxClusterBytes; }, true},
       {"it reserves no sector for itself",
        [](const FatLayout& l, const DiskGeometry&) { return l.parameters.reserved_sectors >= 1; }},
       {"the count of FATs is not 1 to 4",
@@ -138,8 +145,10 @@ LayoutResult ReadLayout(std::span<const std::uint8_t> boot, std::span<const std:
   const auto failed =
       std::find_if(checks.begin(), checks.end(), [&](const LayoutCheck& check) { return !check.holds(layout, disk); });
   if (failed == checks.end()) return {layout, {}};
+  const std::string refusal = std::string("the boot sector is unusable: ") + failed->what;
+  if (failed->refuses_standard) return {std::nullopt, refusal};
   if (const auto standard = StandardParameters(first_fat_sector, disk)) return {Arrange(*standard), {}};
-  return {std::nullopt, std::string("the boot sector is unusable: ") + failed->what};
+  return {std::nullopt, refusal};
 }
 
 std::uint32_t GetFatEntry(std::span<const std::uint8_t> fat, FatType type, std::uint32_t cluster) {

@@ -191,7 +191,49 @@ std::span<std::uint8_t> FatVolume::SlotBytes(const EntrySlot& slot) {
 
 void FatVolume::WriteEntry(const EntrySlot& slot, const DirEntry& entry) { EncodeEntry(entry, SlotBytes(slot)); }
 
-void FatVolume::DeleteEntry(const EntrySlot& slot) { SlotBytes(slot)[0] = kDeletedMark; }
+void FatVolume::DeleteEntry(DirectoryCluster directory, const EntrySlot& slot) {
+  DropLongName(directory, slot);
+  SlotBytes(slot)[0] = kDeletedMark;
+}
+
+namespace {
+
+constexpr int kLongNameOrdinalLimit = 20;  // parts of 13 characters: 255 at most
+constexpr std::size_t kLongNameChecksum = 13;
+
+// The checksum a long-name part holds of the short name it belongs to.
+std::uint8_t ShortNameChecksum(std::span<const std::uint8_t> slot) {
+  std::uint8_t sum = 0;
+  for (int i = 0; i < 11; ++i) sum = static_cast<std::uint8_t>(((sum & 1) << 7) + (sum >> 1) + slot[i]);
+  return sum;
+}
+
+}  // namespace
+
+// The parts lie in the slots right before the entry, the last part first;
+// each holds the checksum of the short name.
+void FatVolume::DropLongName(DirectoryCluster directory, const EntrySlot& slot) {
+  const auto sectors = DirectorySectors(directory);
+  if (!sectors) return;
+  const std::uint32_t per_sector = layout_.parameters.bytes_per_sector / kDirEntryBytes;
+  std::vector<EntrySlot> slots;
+  for (const std::uint32_t sector : *sectors) {
+    for (std::uint32_t i = 0; i < per_sector; ++i) slots.push_back({sector, i * kDirEntryBytes});
+  }
+  const auto at = std::find(slots.begin(), slots.end(), slot);
+  if (at == slots.end()) return;
+  const std::uint8_t checksum = ShortNameChecksum(SlotBytes(slot));
+  auto before = at;
+  for (int part = 0; part < kLongNameOrdinalLimit && before != slots.begin(); ++part) {
+    --before;
+    const auto bytes = SlotBytes(*before);
+    if (bytes[0] == kDeletedMark || bytes[0] == 0x00 || bytes[11] != kAttributeLongName ||
+        bytes[kLongNameChecksum] != checksum) {
+      return;
+    }
+    bytes[0] = kDeletedMark;
+  }
+}
 
 void FatVolume::Flush() {
   const std::uint32_t bytes_per_sector = layout_.parameters.bytes_per_sector;

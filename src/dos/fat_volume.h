@@ -70,7 +70,11 @@ class FatVolume {
   // subdirectory; nothing when the root is full or the disk is.
   std::optional<EntrySlot> FreeSlot(DirectoryCluster directory);
   void WriteEntry(const EntrySlot& slot, const DirEntry& entry);
-  void DeleteEntry(const EntrySlot& slot);
+  // Marks the entry deleted, with the long-name parts that lead up to it.
+  void DeleteEntry(DirectoryCluster directory, const EntrySlot& slot);
+  // Marks the long-name parts before the entry deleted (its short name is
+  // about to change, which would leave them naming another file).
+  void DropLongName(DirectoryCluster directory, const EntrySlot& slot);
 
   // Copies the FAT into every FAT of the image.
   void Flush();

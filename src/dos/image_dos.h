@@ -4,11 +4,18 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "dos/dos_files.h"
 #include "dos/drives.h"
+
+namespace pc98 {
+class ImageDrive;
+}
 
 namespace pc98::image_dos {
 
@@ -31,13 +38,13 @@ std::optional<DosResult> Write(const Context& context, std::uint16_t handle, con
                                std::uint16_t count);
 std::optional<DosResult> Delete(const Context& context, std::string_view name);
 std::optional<DosResult> Rename(const Context& context, std::string_view from, std::string_view to);
-// Machine::CreateReplacement and CommitReplacement on an image drive, and the
-// close that drops such a file (dos_image_replacement.cpp).
+// Machine::CreateReplacement and CommitReplacement on an image drive
+// (dos_image_replacement.cpp); closing the handle drops the data.
 std::optional<DosResult> CreateReplacement(const Context& context, std::string_view name);
 std::optional<DosResult> CommitReplacement(const Context& context, std::uint16_t handle);
-std::optional<DosResult> DropReplacement(const Context& context, std::uint16_t handle);
-// Removes the replacement leftovers in the directory of the name, when it is
-// on an image drive (dos_image_files.cpp).
-void RemoveLeftovers(const Context& context, std::string_view name);
+
+// Create's name checks and handle, with the drive's file made by make.
+using MakeFile = std::function<DosResult(ImageDrive&, const std::vector<std::string>&, const FcbName&)>;
+std::optional<DosResult> CreateWith(const Context& context, std::string_view name, const MakeFile& make);
 
 }  // namespace pc98::image_dos

@@ -12,7 +12,7 @@
 #include <ctime>
 #include <tuple>
 
-#include "fileio/file_replacement.h"
+#include "fileio/safe_write.h"
 
 namespace pc98 {
 
@@ -34,25 +34,7 @@ std::pair<std::uint16_t, std::uint16_t> DosNow() {
 
 bool ReadWhole(int fd, std::vector<std::uint8_t>& bytes, off_t size) {
   bytes.resize(static_cast<std::size_t>(size));
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-bool WriteWhole(int fd, const std::vector<std::uint8_t>& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
+  return ReadUpTo(fd, bytes.data(), bytes.size()) == bytes.size();
 }
 
 std::uint32_t ClustersFor(std::uint64_t bytes, std::uint32_t cluster_bytes) {
@@ -213,7 +195,16 @@ DiskSpace ImageDrive::Space() {
   space.sectors_per_cluster = layout.parameters.sectors_per_cluster;
   space.bytes_per_sector = layout.parameters.bytes_per_sector;
   space.total_clusters = static_cast<std::uint16_t>(std::min<std::uint32_t>(layout.cluster_count, 0xFFFF));
-  space.free_clusters = static_cast<std::uint16_t>(std::min<std::uint32_t>(volume_->FreeClusters(), 0xFFFF));
+  // What a stopped save left is removed before anything is written, so its
+  // clusters are free to the next save.
+  std::uint32_t free = volume_->FreeClusters();
+  if (Writable() == 0) {
+    for (const auto& [directory, found] : Leftovers()) {
+      const auto chain = volume_->Chain(found.entry.first_cluster);
+      if (chain) free += static_cast<std::uint32_t>(chain->size());
+    }
+  }
+  space.free_clusters = static_cast<std::uint16_t>(std::min<std::uint32_t>(free, 0xFFFF));
   return space;
 }
 
@@ -249,6 +240,7 @@ DosResult ImageDrive::Create(const std::vector<std::string>& directory, const Fc
   file.readable = true;
   file.writable = true;
   file.unstored = true;
+  file.changed = true;
   auto free = std::find_if(files_.begin(), files_.end(), [](const OpenFile& f) { return !f.in_use; });
   if (free == files_.end()) free = files_.insert(files_.end(), OpenFile{});
   *free = std::move(file);
@@ -298,6 +290,7 @@ DosResult ImageDrive::Write(int number, const std::uint8_t* buffer, std::uint16_
   if (const std::uint16_t error = Writable()) return DosResult::Error(error);
   const std::uint32_t cluster_bytes = volume_->layout().cluster_bytes;
   std::uint32_t written = 0;
+  file->changed = true;
   if (count == 0) {
     // A write of no bytes sets the file's end at the position.
     volume_->Shrink(file->chain, ClustersFor(file->position, cluster_bytes));
@@ -319,12 +312,107 @@ DosResult ImageDrive::Write(int number, const std::uint8_t* buffer, std::uint16_
 DosResult ImageDrive::Close(int number) {
   OpenFile* file = File(number);
   if (file == nullptr) return DosResult::Error(dos_error::kInvalidHandle);
+  if (file->replacing) {
+    // Its clusters go back; nothing of it has reached the host.
+    if (!file->stale) {
+      volume_->Shrink(file->chain, 0);
+      volume_->Flush();
+    }
+    *file = OpenFile{};
+    return DosResult::Ok(0);
+  }
+  const bool changed = file->changed && !file->stale;
   const bool stored = !file->unstored || file->stale || StoreFile(*file);
   *file = OpenFile{};
-  return stored ? DosResult::Ok(0) : DosResult::Error(dos_error::kAccessDenied);
+  if (!stored) return DosResult::Error(dos_error::kAccessDenied);
+  return changed ? Stored(DosResult::Ok(0)) : DosResult::Ok(0);
+}
+
+DosResult ImageDrive::CreateReplacement(const std::vector<std::string>& directory, const FcbName& name) {
+  if (const std::uint16_t error = Writable()) return DosResult::Error(error);
+  const auto cluster = volume_->FindDirectory(directory);
+  if (!cluster) return DosResult::Error(dos_error::kPathNotFound);
+  std::uint16_t error = 0;
+  if (const auto found = Find(*cluster, name, error)) {
+    if ((found->entry.attributes & (kAttributeDirectory | kAttributeReadOnly | kHiddenOrSystem)) != 0) {
+      return DosResult::Error(dos_error::kAccessDenied);
+    }
+  } else if (error != dos_error::kFileNotFound) {
+    return DosResult::Error(error);
+  }
+  RemoveLeftovers();
+  OpenFile file;
+  file.in_use = true;
+  file.writable = true;
+  file.replacing = true;
+  file.directory = *cluster;
+  file.entry.name = name;
+  auto free = std::find_if(files_.begin(), files_.end(), [](const OpenFile& f) { return !f.in_use; });
+  if (free == files_.end()) free = files_.insert(files_.end(), OpenFile{});
+  *free = std::move(file);
+  return DosResult::Ok(static_cast<std::uint16_t>(free - files_.begin()));
+}
+
+// The new data is in clusters of its own; the entry is switched to them in
+// one write and the old chain freed after, so that at any point of the
+// change the entry names the old file or the new one.
+DosResult ImageDrive::CommitReplacement(int number) {
+  OpenFile* file = File(number);
+  if (file == nullptr) return DosResult::Error(dos_error::kInvalidHandle);
+  if (!file->replacing) {
+    Close(number);
+    return DosResult::Error(dos_error::kInvalidHandle);
+  }
+  OpenFile done = std::move(*file);
+  *file = OpenFile{};
+  if (done.stale) return DosResult::Error(dos_error::kGeneralFailure);
+  const auto fail = [&](std::uint16_t error) {
+    Reload();
+    return DosResult::Error(error);
+  };
+  if (Writable() != 0) return fail(Writable());
+  std::uint16_t error = 0;
+  DirEntry entry = done.entry;
+  std::vector<std::uint32_t> old_chain;
+  EntrySlot slot;
+  if (const auto found = Find(done.directory, done.entry.name, error)) {
+    if ((found->entry.attributes & (kAttributeDirectory | kAttributeReadOnly | kHiddenOrSystem)) != 0) {
+      return fail(dos_error::kAccessDenied);
+    }
+    auto chain = volume_->Chain(found->entry.first_cluster);
+    if (!chain) return fail(dos_error::kGeneralFailure);
+    old_chain = std::move(*chain);
+    entry = found->entry;
+    slot = found->slot;
+  } else if (error != dos_error::kFileNotFound) {
+    return fail(error);
+  } else {
+    const auto free_slot = volume_->FreeSlot(done.directory);
+    if (!free_slot) return fail(dos_error::kAccessDenied);
+    slot = *free_slot;
+  }
+  entry.attributes |= kAttributeArchive;
+  entry.first_cluster = done.chain.empty() ? 0 : static_cast<std::uint16_t>(done.chain.front());
+  entry.size_bytes = done.entry.size_bytes;
+  std::tie(entry.time, entry.date) = DosNow();
+  volume_->WriteEntry(slot, entry);
+  volume_->Shrink(old_chain, 0);
+  volume_->Flush();
+  pending_ = true;
+  return Stored(DosResult::Ok(0));
+}
+
+DosResult ImageDrive::Stored(DosResult result) {
+  if (result.failed || !pending_) return result;
+  return Store() ? result : DosResult::Error(dos_error::kAccessDenied);
 }
 
 bool ImageDrive::StoreFile(OpenFile& file) {
+  if (file.replacing) {
+    file.unstored = false;
+    pending_ = true;
+    return HostCanStore();
+  }
   file.entry.first_cluster = file.chain.empty() ? 0 : static_cast<std::uint16_t>(file.chain.front());
   file.entry.attributes |= kAttributeArchive;
   std::tie(file.entry.time, file.entry.date) = DosNow();
@@ -355,14 +443,16 @@ DosResult ImageDrive::Delete(const std::vector<std::string>& directory, const Fc
   if ((found->entry.attributes & (kAttributeDirectory | kAttributeReadOnly)) != 0) {
     return DosResult::Error(dos_error::kAccessDenied);
   }
-  return Erase(*found) ? DosResult::Ok(0) : DosResult::Error(dos_error::kGeneralFailure);
+  if (!Erase(*cluster, *found)) return DosResult::Error(dos_error::kGeneralFailure);
+  RemoveLeftovers();
+  return Stored(DosResult::Ok(0));
 }
 
-bool ImageDrive::Erase(const FoundEntry& found) {
+bool ImageDrive::Erase(DirectoryCluster directory, const FoundEntry& found) {
   auto chain = volume_->Chain(found.entry.first_cluster);
   if (!chain) return false;
   volume_->Shrink(*chain, 0);
-  volume_->DeleteEntry(found.slot);
+  volume_->DeleteEntry(directory, found.slot);
   volume_->Flush();
   pending_ = true;
   return true;
@@ -372,15 +462,33 @@ bool ImageDrive::IsOpen(const EntrySlot& slot) const {
   return std::any_of(files_.begin(), files_.end(), [&](const OpenFile& f) { return f.in_use && f.slot == slot; });
 }
 
-void ImageDrive::RemoveLeftovers(const std::vector<std::string>& directory) {
-  if (Writable() != 0) return;
-  const auto cluster = volume_->FindDirectory(directory);
-  const auto entries = cluster ? volume_->List(*cluster) : std::nullopt;
-  if (!entries) return;
-  for (const FoundEntry& found : *entries) {
-    // One that is open is a replacement being written now.
-    if (IsReplacementLeftover(found.entry) && !IsOpen(found.slot)) Erase(found);
+// Every directory from the root; a sound volume (the only kind written)
+// has no loops, and the visited set keeps any other finite.
+std::vector<std::pair<DirectoryCluster, FoundEntry>> ImageDrive::Leftovers() const {
+  std::vector<std::pair<DirectoryCluster, FoundEntry>> leftovers;
+  std::vector<DirectoryCluster> pending = {kRootDirectory};
+  std::vector<DirectoryCluster> visited;
+  while (!pending.empty()) {
+    const DirectoryCluster directory = pending.back();
+    pending.pop_back();
+    if (std::find(visited.begin(), visited.end(), directory) != visited.end()) continue;
+    visited.push_back(directory);
+    const auto entries = volume_->List(directory);
+    if (!entries) continue;
+    for (const FoundEntry& found : *entries) {
+      if ((found.entry.attributes & kAttributeDirectory) != 0 && found.entry.first_cluster >= 2) {
+        pending.push_back(found.entry.first_cluster);
+      } else if (IsReplacementLeftover(found.entry) && !IsOpen(found.slot)) {
+        leftovers.emplace_back(directory, found);
+      }
+    }
   }
+  return leftovers;
+}
+
+void ImageDrive::RemoveLeftovers() {
+  if (Writable() != 0) return;
+  for (const auto& [directory, found] : Leftovers()) Erase(directory, found);
 }
 
 DosResult ImageDrive::Rename(const std::vector<std::string>& from_directory, const FcbName& from,
@@ -400,6 +508,7 @@ DosResult ImageDrive::Rename(const std::vector<std::string>& from_directory, con
   DirEntry entry = source->entry;
   entry.name = to;
   if (*source_cluster == *target_cluster) {
+    volume_->DropLongName(*source_cluster, source->slot);
     volume_->WriteEntry(source->slot, entry);
   } else {
     // A directory moved elsewhere would need its ".." changed; DOS renames
@@ -408,38 +517,36 @@ DosResult ImageDrive::Rename(const std::vector<std::string>& from_directory, con
     const auto slot = volume_->FreeSlot(*target_cluster);
     if (!slot) return DosResult::Error(dos_error::kAccessDenied);
     volume_->WriteEntry(*slot, entry);
-    volume_->DeleteEntry(source->slot);
+    volume_->DeleteEntry(*source_cluster, source->slot);
   }
   volume_->Flush();
   pending_ = true;
-  return DosResult::Ok(0);
+  return Stored(DosResult::Ok(0));
 }
 
-// The whole image into a new file beside it, flushed, then renamed over
-// the old one; the folder is flushed last so the rename itself lasts.
+// The whole image through a replacement (safe_write.h): a new file beside
+// it with the image's mode and owner, flushed, renamed over the old one,
+// the folder flushed last so the rename itself lasts.
 bool ImageDrive::Store() {
   volume_->Flush();
-  const fs::path folder = path_.parent_path();
-  std::string temporary = (folder / ("." + path_.filename().string() + ".velkor-XXXXXX")).string();
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  bool stored = fd >= 0;
-  struct stat info {};
+  pending_ = false;
+  auto replacement = BeginReplacement(path_);
+  bool stored = replacement.has_value();
   if (stored) {
-    stored = ::stat(path_.c_str(), &info) == 0 && ::fchmod(fd, info.st_mode & 07777) == 0 &&
-             WriteWhole(fd, image_->bytes()) && ::fsync(fd) == 0 && ::fstat(fd, &info) == 0;
-    stored = ::close(fd) == 0 && stored;
-    stored = stored && ::rename(temporary.c_str(), path_.c_str()) == 0;
-    if (!stored) ::unlink(temporary.c_str());
+    const auto& bytes = image_->bytes();
+    stored = WriteAll(replacement->descriptor, bytes.data(), bytes.size()) && FlushReplacement(*replacement);
+    if (!stored) AbandonReplacement(*replacement);
   }
+  struct stat info {};
+  stored = stored && ::fstat(replacement->descriptor, &info) == 0 && PlaceReplacement(*replacement);
   if (!stored) {
-    pending_ = false;
+    if (replacement) AbandonReplacement(*replacement);
     Reload();
     return false;
   }
-  pending_ = false;
   identity_ = {info.st_dev, info.st_ino, info.st_size,
                std::int64_t{info.st_mtim.tv_sec} * 1000000000 + info.st_mtim.tv_nsec};
-  FlushFolder(folder);
+  FlushFolder(path_.parent_path());
   return true;
 }
 

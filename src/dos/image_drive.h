@@ -2,17 +2,21 @@
 // FAT file system inside: the DOS file services of a folder drive, on the
 // image's directories and clusters.
 //
-// The image is read whole into memory, and changes are made there. They are
-// stored as a whole image when the command that made them ends (the program
-// next reads a key), when the program ends or when the drive goes away
-// (StorePending): into a new file beside the image, flushed to the disk,
-// then renamed over it. The host file is therefore at every instant the
-// image before a command or after it: a save that writes its data beside the
-// old file, deletes the old one and renames the new one into its place
-// changes the host file once, and a kill at any moment leaves the old file
-// or the new one under its name. A write fails at once when the host folder
-// cannot take a new image (not writable, no room); a store that fails later
-// all the same leaves the old image, which the drive then reads back.
+// The image is read whole into memory, and changes are made there. Each
+// call that completes a change (closing a written file, a delete, a rename,
+// a replacement's commit) stores the whole image before it answers, and
+// answers with the store's failure: into a new file beside the image,
+// flushed, then renamed over it (fileio/safe_write.h, which keeps the
+// image's mode and owner and removes what a killed store left). The host
+// file is therefore at every instant the image before a call or after it.
+// A write fails at once when the host folder cannot take a new image (not
+// writable, no room); a store that fails all the same leaves the old image,
+// which the drive then reads back.
+//
+// A replacement (CreateReplacement) writes its data into free clusters
+// without a directory entry; its commit points the old file's entry (or a
+// new one) at them and frees the old chain, so it needs no spare entry and
+// nothing of it is on the disk until it is whole.
 //
 // Nothing is written to a write-protected image (the D88 mark, or a host
 // file its owner may not write) or to a damaged file system (fat_volume.h).
@@ -37,14 +41,15 @@ namespace pc98 {
 
 class ImageDrive;
 
-// A file written in place of another (dos_image_replacement.cpp) is made in
-// the image as "VLKR", four upper-case hexadecimal digits and ".$$$", and
-// takes the other's name once it is complete.
+// Earlier saves wrote a replacement into the image under "VLKR", four
+// upper-case hexadecimal digits and ".$$$", until it took the other file's
+// name.
 std::string ReplacementTemporaryName(std::uint16_t number);
 // Whether an entry is such a file: the name exactly of that form and no
 // attribute but archive (read-only, hidden, system or directory entries are
 // never ours). One found in the image is what an interrupted save left:
-// searches do not see it and the next replacement in its directory removes it.
+// searches do not see it, free space counts its clusters, and the next save
+// or delete on the disk removes it.
 bool IsReplacementLeftover(const DirEntry& entry);
 
 struct OpenedImage {
@@ -88,13 +93,18 @@ class ImageDrive {
   DosResult Read(int file, std::uint8_t* buffer, std::uint16_t count);
   DosResult Write(int file, const std::uint8_t* buffer, std::uint16_t count);
   // Seeks are not among the services, so position only moves by reads and writes.
+  // Closing a replacement drops it.
   DosResult Close(int file);
+  // A file to take the name's place (a new file when there is none): the
+  // name's file must be a plain one (no directory, read-only, hidden or
+  // system file), as create requires. Removes the disk's leftovers.
+  DosResult CreateReplacement(const std::vector<std::string>& directory, const FcbName& name);
+  // Puts a replacement's data under its name and stores the image; on
+  // failure the disk stays as it was. The file is closed either way.
+  DosResult CommitReplacement(int file);
   DosResult Delete(const std::vector<std::string>& directory, const FcbName& name);
   DosResult Rename(const std::vector<std::string>& from_directory, const FcbName& from,
                    const std::vector<std::string>& to_directory, const FcbName& to);
-  // Removes the directory's replacement leftovers that no open file holds;
-  // nothing when the disk may not be written.
-  void RemoveLeftovers(const std::vector<std::string>& directory);
 
  private:
   struct OpenFile {
@@ -105,8 +115,11 @@ class ImageDrive {
     std::uint32_t position = 0;
     bool readable = false;
     bool writable = false;
-    bool unstored = false;  // changed in memory, not yet on the host
-    bool stale = false;     // the image was read again under it
+    bool unstored = false;   // changed in memory, not yet on the host
+    bool changed = false;    // made or written: its close stores the image
+    bool stale = false;      // the image was read again under it
+    bool replacing = false;  // a replacement: slot and entry unused until its commit
+    DirectoryCluster directory = kRootDirectory;
   };
   struct Identity {
     dev_t device = 0;
@@ -125,14 +138,20 @@ class ImageDrive {
   std::optional<FoundEntry> Find(DirectoryCluster directory, const FcbName& name, std::uint16_t& error) const;
   OpenFile* File(int file);
   bool IsOpen(const EntrySlot& slot) const;
-  // Frees the entry's clusters and its slot; false when its chain is broken.
-  bool Erase(const FoundEntry& found);
+  // Frees the entry's clusters and its slot (with its long-name parts);
+  // false when its chain is broken.
+  bool Erase(DirectoryCluster directory, const FoundEntry& found);
+  // The replacement leftovers of every directory that no open file holds.
+  std::vector<std::pair<DirectoryCluster, FoundEntry>> Leftovers() const;
+  void RemoveLeftovers();
   // Puts the file's entry on the disk, to be stored; false when the host
   // cannot take the image.
   bool StoreFile(OpenFile& file);
   bool HostCanStore() const;
   // Stores the image now; on failure the drive reads the old image back.
   bool Store();
+  // The answer of a call that changed the disk: its own, once stored.
+  DosResult Stored(DosResult result);
   void Reload();
 
   std::filesystem::path path_;

@@ -6,13 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <set>
 
-#include "fileio/file_replacement.h"
+#include "fileio/safe_write.h"
 
 namespace host {
 namespace {
@@ -23,37 +22,14 @@ FileError IoError(const std::string& path, const std::string& doing, int error_n
   return {path, doing + " (" + std::strerror(error_number) + ")", kExitIoFailure};
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
-// A name beside the target that no other writer uses: hidden, with the
-// process id and a counter.
-std::string TemporaryName(const fs::path& target) {
-  static std::atomic<unsigned> counter{0};
-  const fs::path name = std::string(".") + target.filename().string() + "." + std::to_string(::getpid()) + "." +
-                        std::to_string(counter.fetch_add(1)) + ".tmp";
-  return (target.parent_path() / name).string();
-}
-
-// One file of a batch on its way: its target, and the temporary file beside
-// it (for regular files) once written.
+// One file of a batch on its way: its target, and the hidden file beside it
+// (for regular files) once written.
 struct Step {
   const PendingFile* file;
   fs::path target;
   bool in_place = false;  // a device or pipe
   bool fresh = false;     // nothing had the target's name
-  std::optional<mode_t> keep_mode;
-  std::string temporary;
-  int fd = -1;
+  std::optional<pc98::FileReplacement> replacement;
 };
 
 std::optional<FileError> Resolve(const PendingFile& file, Step& step) {
@@ -70,34 +46,26 @@ std::optional<FileError> Resolve(const PendingFile& file, Step& step) {
   if (::stat(step.target.c_str(), &info) == 0) {
     if (S_ISDIR(info.st_mode)) return FileError{file.path, "is a folder, not a file", kExitBadInput};
     step.in_place = !S_ISREG(info.st_mode);
-    step.keep_mode = info.st_mode & 07777;
   } else {
     step.fresh = errno == ENOENT;
   }
   return std::nullopt;
 }
 
-// Writes the temporary file, leaving it open for the flush.
+// Writes the hidden file, leaving it open for the flush.
 std::optional<FileError> WriteTemporary(Step& step) {
-  for (int attempt = 0; attempt < 100 && step.fd < 0; ++attempt) {
-    step.temporary = TemporaryName(step.target);
-    step.fd = ::open(step.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (step.fd < 0 && errno != EEXIST) break;
-  }
-  if (step.fd < 0) {
-    step.temporary.clear();
+  step.replacement = pc98::BeginReplacement(step.target);
+  if (!step.replacement) return IoError(step.file->path, "cannot write", errno);
+  if (!pc98::WriteAll(step.replacement->descriptor, step.file->bytes) || !pc98::AdoptTarget(*step.replacement)) {
     return IoError(step.file->path, "cannot write", errno);
   }
-  bool ok = WriteAll(step.fd, step.file->bytes);
-  if (ok && step.keep_mode) ok = ::fchmod(step.fd, *step.keep_mode) == 0;
-  if (!ok) return IoError(step.file->path, "cannot write", errno);
   return std::nullopt;
 }
 
 std::optional<FileError> WriteInPlace(const Step& step) {
   const int fd = ::open(step.target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
   if (fd < 0) return IoError(step.file->path, "cannot write", errno);
-  const bool written = WriteAll(fd, step.file->bytes);
+  const bool written = pc98::WriteAll(fd, step.file->bytes);
   const int write_errno = errno;
   if (::close(fd) != 0 || !written) return IoError(step.file->path, "cannot write", written ? errno : write_errno);
   return std::nullopt;
@@ -108,29 +76,25 @@ std::optional<FileError> WriteInPlace(const Step& step) {
 std::optional<FileError> Flush(std::vector<Step>& steps, std::size_t regular) {
   std::set<dev_t> flushed;
   for (Step& step : steps) {
-    if (step.fd < 0) continue;
+    if (!step.replacement) continue;
+    const int fd = step.replacement->descriptor;
     bool ok = true;
     if (regular == 1) {
-      ok = ::fsync(step.fd) == 0;
+      ok = ::fsync(fd) == 0;
     } else {
       struct stat info {};
-      ok = ::fstat(step.fd, &info) == 0;
-      if (ok && flushed.insert(info.st_dev).second) ok = ::syncfs(step.fd) == 0;
+      ok = ::fstat(fd, &info) == 0;
+      if (ok && flushed.insert(info.st_dev).second) ok = ::syncfs(fd) == 0;
     }
-    const int error_number = errno;
-    const bool closed = ::close(step.fd) == 0;
-    step.fd = -1;
-    if (!ok || !closed) return IoError(step.file->path, "cannot write", ok ? errno : error_number);
+    if (!ok) return IoError(step.file->path, "cannot write", errno);
   }
   return std::nullopt;
 }
 
 void Discard(std::vector<Step>& steps) {
   for (Step& step : steps) {
-    if (step.fd >= 0) ::close(step.fd);
-    step.fd = -1;
-    if (!step.temporary.empty()) ::unlink(step.temporary.c_str());
-    step.temporary.clear();
+    if (step.replacement) pc98::AbandonReplacement(*step.replacement);
+    step.replacement.reset();
   }
 }
 
@@ -166,14 +130,12 @@ FileRead ReadWholeFile(const std::string& path) {
   if (info.st_size > 0) result.bytes.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[65536];
   for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      result.error = IoError(path, "cannot read", errno);
-      break;
-    }
-    if (got == 0) break;
-    result.bytes.append(buffer, static_cast<std::size_t>(got));
+    errno = 0;
+    const std::size_t got = pc98::ReadUpTo(fd, buffer, sizeof buffer);
+    result.bytes.append(buffer, got);
+    if (got == sizeof buffer) continue;
+    if (errno != 0) result.error = IoError(path, "cannot read", errno);
+    break;
   }
   ::close(fd);
   return result;
@@ -203,12 +165,12 @@ std::optional<FileError> WriteWholeFiles(const std::vector<PendingFile>& files) 
   }
   for (Step& step : steps) {
     if (step.in_place) continue;
-    if (::rename(step.temporary.c_str(), step.target.c_str()) != 0) {
+    if (!pc98::PlaceReplacement(*step.replacement)) {
       const FileError error = IoError(step.file->path, "cannot write", errno);
       Discard(steps);
       return error;
     }
-    step.temporary.clear();
+    step.replacement.reset();
   }
   FlushFolders(steps);
   for (const Step& step : steps) {

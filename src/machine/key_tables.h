@@ -15,6 +15,14 @@
 
 namespace pc98 {
 
+// The character codes (low byte of the key word) of the control keys the
+// program reads by code.
+namespace key_code {
+inline constexpr std::uint8_t kBackspace = 0x08;
+inline constexpr std::uint8_t kReturn = 0x0D;
+inline constexpr std::uint8_t kEsc = 0x1B;
+}  // namespace key_code
+
 enum class KeyTableId : std::uint8_t {
   kNormal,
   kShift,

@@ -341,7 +341,6 @@ DosResult Machine::OpenFile(std::string_view name, std::uint8_t access) {
 
 DosResult Machine::CloseFile(std::uint16_t handle) {
   Sync();
-  if (const auto image = image_dos::DropReplacement(ImageContext(), handle)) return *image;
   if (const auto image = image_dos::Close(ImageContext(), handle)) return *image;
   if (handle < kFirstFileHandle || handle >= kHandleCount || dos_files_.files[handle].descriptor < 0) {
     return DosResult::Error(dos_error::kInvalidHandle);
@@ -365,14 +364,9 @@ DosResult Machine::ReadFile(std::uint16_t handle, std::uint8_t* buffer, std::uin
   }
   const FileHandle& file = dos_files_.files[handle];
   if (!file.readable) return DosResult::Error(dos_error::kAccessDenied);
-  std::size_t done = 0;
-  while (done < count) {
-    const ssize_t n = ::read(file.descriptor, buffer + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && done == 0) return DosResult::Error(dos_error::kAccessDenied);
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
+  errno = 0;
+  const std::size_t done = ReadUpTo(file.descriptor, buffer, count);
+  if (done == 0 && errno != 0) return DosResult::Error(dos_error::kAccessDenied);
   return DosResult::Ok(static_cast<std::uint16_t>(done));
 }
 
@@ -395,14 +389,8 @@ DosResult Machine::WriteFile(std::uint16_t handle, const std::uint8_t* buffer, s
   const std::uint64_t limit = drives_.GrowthLimit(file.drive, static_cast<std::uint64_t>(info.st_size));
   const auto at = static_cast<std::uint64_t>(position);
   const std::size_t allowed = limit > at ? static_cast<std::size_t>(std::min<std::uint64_t>(count, limit - at)) : 0;
-  std::size_t done = 0;
-  while (done < allowed) {
-    const ssize_t n = ::write(file.descriptor, buffer + done, allowed - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && done == 0 && !IsDiskFull(errno)) return DosResult::Error(dos_error::kAccessDenied);
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
+  const std::size_t done = WriteUpTo(file.descriptor, buffer, allowed);
+  if (done == 0 && allowed > 0 && !IsDiskFull(errno)) return DosResult::Error(dos_error::kAccessDenied);
   return DosResult::Ok(static_cast<std::uint16_t>(done));
 }
 

@@ -15,7 +15,17 @@ enum class CellPart : std::uint8_t { kSingle, kLeftHalf, kRightHalf };
 // Attribute byte: bit 0 shown (0 = secret), 1 blink, 2 reverse, 3 underline,
 // 4 vertical line, 5 blue, 6 red, 7 green. E1h is white, shown.
 inline constexpr std::uint8_t kDefaultAttribute = 0xE1;
+inline constexpr std::uint8_t kAttributeShown = 0x01;
+inline constexpr std::uint8_t kAttributeBlink = 0x02;
 inline constexpr std::uint8_t kAttributeReverse = 0x04;
+inline constexpr std::uint8_t kAttributeUnderline = 0x08;
+inline constexpr std::uint8_t kAttributeVerticalLine = 0x10;
+// The display's blink timing, in frames: the text cursor is on for 16
+// frames and off for 16 (on at frame 0); blinking characters are hidden for
+// the last quarter of a 32-frame cycle.
+inline constexpr std::uint64_t kCursorPhaseFrames = 16;
+inline constexpr std::uint64_t kBlinkCycleFrames = 32;
+inline constexpr std::uint64_t kBlinkShownFrames = 24;
 
 struct TextCell {
   // Single cell: a byte 00h-FFh (ASCII, half-width katakana A1h-DFh, graph

@@ -62,6 +62,9 @@ std::optional<std::string> ApplyDriveOption(std::string_view value, pc98::Drives
     if (mapping.capacity_bytes) return option + ": an image has its own capacity";
     pc98::OpenedImage opened = pc98::ImageDrive::Open(std::filesystem::path(rest));
     if (!opened.drive) return Quoted(rest) + ": " + opened.error;
+    if (!opened.drive->problem().empty()) {
+      return Quoted(rest) + ": is not a FAT disk (" + opened.drive->problem() + "); velkor mkdisk makes one";
+    }
     // One image in two drives is one disk: two copies in memory would each
     // store over the other's changes.
     for (int other = 0; other < pc98::kDriveCount; ++other) {

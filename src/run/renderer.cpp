@@ -70,19 +70,11 @@ void RenderGraphics(const pc98::Graphics& graphics, int top, int bottom, std::ui
   }
 }
 
-// Attribute bits of a text cell.
-constexpr std::uint8_t kShown = 0x01;
-constexpr std::uint8_t kBlink = 0x02;
-constexpr std::uint8_t kUnderline = 0x08;
-constexpr std::uint8_t kVerticalLine = 0x10;
-constexpr std::uint8_t kVerticalLineBits = 0x80 >> 4;
+using pc98::kBlinkCycleFrames;
+using pc98::kBlinkShownFrames;
+using pc98::kCursorPhaseFrames;
 
-// Blinking characters are hidden for the last quarter of a 32-frame cycle,
-// shown for the other three quarters.
-constexpr std::uint64_t kBlinkCycleFrames = 32;
-constexpr std::uint64_t kBlinkShownFrames = 24;
-// The text cursor blinks 16 frames on, 16 off, on at frame 0.
-constexpr std::uint64_t kCursorPhaseFrames = 16;
+constexpr std::uint8_t kVerticalLineBits = 0x80 >> 4;
 
 using CellRows = std::array<std::uint8_t, 16>;
 
@@ -109,13 +101,13 @@ CellRows GlyphRows(const pc98::TextCell& cell) {
 // block.
 CellRows CellPixels(const pc98::TextCell& cell, std::uint64_t frame, bool cursor_here) {
   const std::uint8_t attribute = cell.attribute;
-  const bool hidden =
-      (attribute & kShown) == 0 || ((attribute & kBlink) != 0 && frame % kBlinkCycleFrames >= kBlinkShownFrames);
+  const bool hidden = (attribute & pc98::kAttributeShown) == 0 ||
+                      ((attribute & pc98::kAttributeBlink) != 0 && frame % kBlinkCycleFrames >= kBlinkShownFrames);
   CellRows rows{};
   if (!hidden) {
     rows = GlyphRows(cell);
-    if (attribute & kUnderline) rows[15] = 0xFF;
-    if (attribute & kVerticalLine) {
+    if (attribute & pc98::kAttributeUnderline) rows[15] = 0xFF;
+    if (attribute & pc98::kAttributeVerticalLine) {
       for (auto& row : rows) row |= kVerticalLineBits;
     }
   }

@@ -1,57 +1,42 @@
 #include "run/rescue_copy.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <system_error>
 
 #include "convert/colour_settings.h"
 #include "convert/palette_file.h"
+#include "convert/pattern_sheet.h"
 #include "core/geometry.h"
-#include "fileio/file_replacement.h"
 #include "fileio/host_file.h"
+#include "fileio/safe_write.h"
 #include "patterns/pattern_data.h"
-#include "run/renderer.h"
 
 namespace host {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kSlots = 12;
-constexpr int kSheetColumns = 4;
-constexpr int kSheetGap = 2;  // dots between slots and around them
-constexpr std::uint32_t kSheetBackground = 0x303030;
-constexpr std::uint32_t kTransparentLight = 0xA0A0A0;
-constexpr std::uint32_t kTransparentDark = 0x707070;
+constexpr int kSheetColumns = 4;  // as export's sheet, the editor's 4 x 3
 constexpr int kHighestNumber = 99;
-
-// The colours of the default digital palette: bit 0 blue, 1 red, 2 green.
-constexpr std::uint32_t DotColour(int colour) {
-  return ((colour & 2) ? 0xFF0000u : 0u) | ((colour & 4) ? 0x00FF00u : 0u) | ((colour & 1) ? 0x0000FFu : 0u);
-}
 
 bool SixteenColours(const velkor::Program& program) { return program.editor.ColourMode == velkor::kColourMode16; }
 
 // The sheet's colour of each colour number: the default digital palette, or
 // in 16-colour mode the analog palette in use.
-using SheetColours = std::array<std::uint32_t, velkor::kAnalogEntryCount>;
-SheetColours ColoursOf(const velkor::Program& program) {
-  SheetColours colours{};
-  const auto analog = AnalogColours(program.tools.AnalogPalette);
-  for (std::size_t c = 0; c < colours.size(); ++c) {
-    colours[c] = SixteenColours(program)
-                     ? std::uint32_t{analog[c].red} << 16 | std::uint32_t{analog[c].green} << 8 | analog[c].blue
-                     : DotColour(static_cast<int>(c));
+std::vector<PaletteColour> ColoursOf(const velkor::Program& program) {
+  if (SixteenColours(program)) {
+    const auto analog = AnalogColours(program.tools.AnalogPalette);
+    return {analog.begin(), analog.end()};
   }
-  return colours;
+  const auto digital = DefaultDigitalColours();
+  return {digital.begin(), digital.end()};
 }
 
 velkor::PlaneBytes PlanePointers(const PlaneCopy& planes) {
@@ -75,62 +60,21 @@ bool NameTaken(const fs::path& folder, const std::string& name) {
   return false;
 }
 
-// Writes the bytes under a temporary name, then links them to `target`,
-// which fails when the name exists: nothing is overwritten or half there.
+// Writes the bytes as a new file that takes the name `target` only if it is
+// free (safe_write.h): nothing is overwritten or half there.
 bool WriteNew(const fs::path& target, const std::vector<std::uint8_t>& bytes, std::string* error) {
-  std::string temporary = (target.parent_path() / ".velkor-rescue-XXXXXX").string();
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) {
-    *error = target.parent_path().string() + ": " + std::strerror(errno);
+  const auto fail = [&](const fs::path& what, int error_number) {
+    *error = what.string() + ": " + std::strerror(error_number);
     return false;
+  };
+  auto replacement = pc98::BeginReplacement(target);
+  if (!replacement) return fail(target.parent_path(), errno);
+  if (!pc98::WriteAll(replacement->descriptor, bytes.data(), bytes.size())) {
+    const int error_number = errno;
+    pc98::AbandonReplacement(*replacement);
+    return fail(target, error_number);
   }
-  // mkstemp makes the file private; the copy is an ordinary file.
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  const bool written = done == bytes.size() && fsync(fd) == 0;
-  const int write_errno = errno;
-  const bool closed = close(fd) == 0;
-  if (!written || !closed || link(temporary.c_str(), target.c_str()) != 0) {
-    *error = target.string() + ": " + std::strerror(written && closed ? errno : write_errno);
-    unlink(temporary.c_str());
-    return false;
-  }
-  unlink(temporary.c_str());
-  return true;
-}
-
-// The twelve slots of the data side by side, four to a row, in the colours
-// given; transparent dots as a grey checker.
-Picture SlotSheet(const velkor::PatternLayout& layout, const std::vector<std::uint8_t>& data,
-                  const SheetColours& colours, int& width, int& height) {
-  const int slot_width = layout.WidthDots();
-  const int slot_height = layout.height;
-  width = kSheetColumns * (slot_width + kSheetGap) + kSheetGap;
-  height = (kSlots / kSheetColumns) * (slot_height + kSheetGap) + kSheetGap;
-  Picture sheet(static_cast<std::size_t>(width * height), kSheetBackground);
-  std::vector<std::uint8_t> dots(static_cast<std::size_t>(slot_width * slot_height));
-  for (int slot = 1; slot <= kSlots; ++slot) {
-    velkor::DotsOfSlot(layout, data.data() + layout.SlotOffset(slot), dots);
-    const int left = kSheetGap + ((slot - 1) % kSheetColumns) * (slot_width + kSheetGap);
-    const int top = kSheetGap + ((slot - 1) / kSheetColumns) * (slot_height + kSheetGap);
-    for (int y = 0; y < slot_height; ++y) {
-      for (int x = 0; x < slot_width; ++x) {
-        const int dot = dots[static_cast<std::size_t>(y * slot_width + x)];
-        const std::uint32_t checker = ((x / 2 + y / 2) % 2 == 0) ? kTransparentLight : kTransparentDark;
-        sheet[static_cast<std::size_t>((top + y) * width + left + x)] =
-            dot == layout.TransparentIndex() ? checker : colours[static_cast<std::size_t>(dot)];
-      }
-    }
-  }
-  return sheet;
+  return pc98::CommitNewFile(*replacement) || fail(target, errno);
 }
 
 // 16 colours: the palette goes beside the copy, since the program saves
@@ -142,29 +86,17 @@ std::vector<std::uint8_t> PaletteBytes(const velkor::Program& program) {
   return {text.begin(), text.end()};
 }
 
-// The sheet of the slots as PNG bytes. It is made under a temporary name of
-// its own and read back, so that the copy's files are all linked to their
-// names only once all are complete.
-std::optional<std::vector<std::uint8_t>> SheetBytes(const velkor::Program& program,
-                                                    const std::vector<std::uint8_t>& data, const fs::path& folder,
-                                                    std::string* error) {
-  int width = 0;
-  int height = 0;
-  const Picture sheet = SlotSheet(velkor::LayoutOf(program.editor), data, ColoursOf(program), width, height);
-  const fs::path temporary = folder / (".velkor-rescue-sheet-" + std::to_string(getpid()) + ".png");
-  if (!WritePng(temporary.string(), sheet, width, height, error)) return std::nullopt;
-  const FileRead read = ReadWholeFile(temporary.string());
-  fs::remove(temporary);
-  if (read.error) {
-    *error = read.error->file + ": " + read.error->what;
-    return std::nullopt;
-  }
-  return std::vector<std::uint8_t>(read.bytes.begin(), read.bytes.end());
+// The sheet export writes of the same data, which import reads back to it.
+std::vector<std::uint8_t> SheetBytes(const velkor::Program& program, const std::vector<std::uint8_t>& data,
+                                     std::string* error) {
+  const std::string png = PatternSheetPng(velkor::LayoutOf(program.editor), data, velkor::kSlotCount, kSheetColumns,
+                                          ColoursOf(program), error);
+  return {png.begin(), png.end()};
 }
 
 // The names of the copy of that number.
 RescueCopy CopyNamed(const fs::path& folder, int number, bool with_palette) {
-  char digits[3];
+  char digits[12];
   std::snprintf(digits, sizeof digits, "%02d", number);
   RescueCopy copy{
       folder / ("RESCUE" + std::string(digits) + ".DAT"), folder / ("rescue" + std::string(digits) + ".png"), {}};
@@ -184,8 +116,9 @@ enum class WriteOutcome : std::uint8_t { kWritten, kTaken, kFailed };
 WriteOutcome WriteAll(const std::vector<RescueFile>& files, std::string* error) {
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (WriteNew(*files[i].path, *files[i].bytes, error)) continue;
+    const int error_number = errno;
     for (std::size_t j = 0; j < i; ++j) fs::remove(*files[j].path);
-    return fs::exists(*files[i].path) ? WriteOutcome::kTaken : WriteOutcome::kFailed;
+    return error_number == EEXIST ? WriteOutcome::kTaken : WriteOutcome::kFailed;
   }
   return WriteOutcome::kWritten;
 }
@@ -217,43 +150,47 @@ void WorkWatch::Follow() {
 
 bool WorkWatch::Changed() const { return Work() != kept_; }
 
-// The size and format, every slot's 48 x 48 preview area in every plane,
-// the masks and the store.
+// The size and format, every slot's dots inside the pattern size in every
+// plane, the masks, the store and the analog palette. The frame the editor
+// draws around the current slot lies just outside the size (and clears
+// whatever is there), so it never counts.
 std::vector<std::uint8_t> WorkWatch::Work() const {
   const velkor::EditorState& state = program_.editor;
   // The colour mode is not work: start-up sets it once, after the watch began.
   std::vector<std::uint8_t> work{state.SlotHeight, state.SlotWidthBytes, state.DataPlaneCount, state.TPlanePolarity};
-  work.reserve(kSlots * pc98::kPlaneCount * 48 * velkor::kSlotMaskRowBytes + velkor::kSlotMaskBytes * kSlots +
-               velkor::kPatternStoreBytes + work.size());
+  const int row_bytes = std::min<int>(state.SlotWidthBytes, velkor::kSlotMaskRowBytes);
+  const int rows = std::min<int>(state.SlotHeight, velkor::kMaxSlotHeight);
+  work.reserve(work.size() + static_cast<std::size_t>(velkor::kSlotCount * pc98::kPlaneCount * rows * row_bytes) +
+               velkor::kSlotMaskBytes * velkor::kSlotCount + velkor::kPatternStoreBytes + sizeof(velkor::AnalogTable));
   // Read from the machine's planes in place, the cursor's dot put back
   // where the blink inverted it.
   const pc98::MachineServices& machine = program_.machine;
   const auto cursor = velkor::PreviewPixel(state.CurrentSlot, state.CursorX, state.CursorY);
   const bool cursor_shown = program_.tick.CursorShown != 0;
-  for (int slot = 1; slot <= kSlots; ++slot) {
+  for (int slot = 1; slot <= velkor::kSlotCount; ++slot) {
     for (int p = 0; p < pc98::kPlaneCount; ++p) {
-      for (int y = 0; y < 48; ++y) {
+      for (int y = 0; y < rows; ++y) {
         const int offset = velkor::PreviewBase(slot) + pc98::kBytesPerLine * y;
         const std::uint8_t* row = machine.GraphicsPlane(p) + offset;
-        work.insert(work.end(), row, row + velkor::kSlotMaskRowBytes);
+        work.insert(work.end(), row, row + row_bytes);
         const int cursor_byte = cursor.offset - offset;
-        if (cursor_shown && p < velkor::ColourPlaneCount(state) && cursor_byte >= 0 &&
-            cursor_byte < velkor::kSlotMaskRowBytes) {
-          work[work.size() - velkor::kSlotMaskRowBytes + cursor_byte] ^= cursor.bit;
+        if (cursor_shown && p < velkor::ColourPlaneCount(state) && cursor_byte >= 0 && cursor_byte < row_bytes) {
+          work[work.size() - static_cast<std::size_t>(row_bytes) + static_cast<std::size_t>(cursor_byte)] ^= cursor.bit;
         }
       }
     }
   }
   work.insert(work.end(), program_.patterns.SlotMask.begin(), program_.patterns.SlotMask.end());
   work.insert(work.end(), program_.patterns.PatternStore.begin(), program_.patterns.PatternStore.end());
+  for (const auto& entry : program_.tools.AnalogPalette) work.insert(work.end(), entry.begin(), entry.end());
   return work;
 }
 
 std::vector<std::uint8_t> PackAllSlots(const velkor::Program& program) {
   const PlaneCopy planes = PlanesWithoutCursor(program);
   const int size = velkor::SlotDataSize(program.editor);
-  std::vector<std::uint8_t> data(static_cast<std::size_t>(size * kSlots));
-  for (int slot = 1; slot <= kSlots; ++slot) {
+  std::vector<std::uint8_t> data(static_cast<std::size_t>(size * velkor::kSlotCount));
+  for (int slot = 1; slot <= velkor::kSlotCount; ++slot) {
     velkor::PackSlotData(program, PlanePointers(planes), slot, data.data() + (slot - 1) * size);
   }
   return data;
@@ -261,12 +198,12 @@ std::vector<std::uint8_t> PackAllSlots(const velkor::Program& program) {
 
 std::optional<RescueCopy> WriteRescueCopy(const velkor::Program& program, const fs::path& folder, std::string* error) {
   const std::vector<std::uint8_t> data = PackAllSlots(program);
-  const auto sheet = SheetBytes(program, data, folder, error);
-  if (!sheet) return std::nullopt;
+  const std::vector<std::uint8_t> sheet = SheetBytes(program, data, error);
+  if (sheet.empty()) return std::nullopt;
   const std::vector<std::uint8_t> palette = PaletteBytes(program);
   for (int number = 1; number <= kHighestNumber; ++number) {
     const RescueCopy copy = CopyNamed(folder, number, !palette.empty());
-    std::vector<RescueFile> files = {{&copy.data, &data}, {&copy.sheet, &*sheet}};
+    std::vector<RescueFile> files = {{&copy.data, &data}, {&copy.sheet, &sheet}};
     if (!copy.palette.empty()) files.push_back({&copy.palette, &palette});
     if (std::any_of(files.begin(), files.end(),
                     [&](const RescueFile& file) { return NameTaken(folder, file.path->filename().string()); })) {
@@ -297,10 +234,51 @@ fs::path RescueFolder(const pc98::Drives& drives) {
   return ec ? fs::path(".") : here;
 }
 
-std::string RescueReport(const RescueCopy& copy, const velkor::EditorState& state) {
+std::vector<RescuePlace> RescuePlaces(const pc98::Drives& drives) {
+  std::vector<RescuePlace> places{{RescueFolder(drives), false}};
+  const auto add = [&places](const fs::path& folder, bool make) {
+    if (folder.empty() || !folder.is_absolute()) return;
+    for (const RescuePlace& place : places) {
+      if (place.folder == folder) return;
+    }
+    places.push_back({folder, make});
+  };
+  const char* home = std::getenv("HOME");
+  const char* data_home = std::getenv("XDG_DATA_HOME");
+  if (data_home != nullptr && fs::path(data_home).is_absolute()) {
+    add(fs::path(data_home) / "velkor", true);
+  } else if (home != nullptr && *home != '\0') {
+    add(fs::path(home) / ".local" / "share" / "velkor", true);
+  }
+  if (home != nullptr) add(home, false);
+  std::error_code ec;
+  const fs::path temporary = fs::temp_directory_path(ec);
+  if (!ec) add(temporary, false);
+  return places;
+}
+
+RescueOutcome WriteRescueCopyToFirstPlace(const velkor::Program& program, const std::vector<RescuePlace>& places) {
+  RescueOutcome outcome;
+  for (const RescuePlace& place : places) {
+    std::error_code ec;
+    if (place.make && !fs::is_directory(place.folder, ec) && fs::create_directories(place.folder, ec)) {
+      // A folder of the user's own data: private, as such folders are made.
+      fs::permissions(place.folder, fs::perms::owner_all, ec);
+    }
+    std::string error;
+    outcome.copy = WriteRescueCopy(program, place.folder, &error);
+    if (outcome.copy) return outcome;
+    outcome.refusals.push_back(error);
+  }
+  return outcome;
+}
+
+std::string RescueReport(const RescueCopy& copy, const velkor::EditorState& state, const fs::path& drive_folder) {
+  const fs::path folder = copy.data.parent_path();
+  const std::string load_from = folder == drive_folder ? "" : "start with --drive A=" + folder.string() + ", ";
   return "velkor: work kept in " + copy.data.string() + " (" + std::to_string(velkor::SlotWidthDots(state)) + "x" +
-         std::to_string(state.SlotHeight) + " dots, " + velkor::FormatName(velkor::LayoutOf(state)) +
-         "; load it under that size and format, then CTRL+A in the editor) and " + copy.sheet.string() +
+         std::to_string(state.SlotHeight) + " dots, " + velkor::FormatName(velkor::LayoutOf(state)) + "; " + load_from +
+         "load it under that size and format, then CTRL+A in the editor) and " + copy.sheet.string() +
          (copy.palette.empty() ? "" : "; start with --colours 16 --palette " + copy.palette.string() + " to load it");
 }
 

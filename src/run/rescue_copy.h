@@ -59,11 +59,33 @@ struct RescueCopy {
 std::optional<RescueCopy> WriteRescueCopy(const velkor::Program& program, const std::filesystem::path& folder,
                                           std::string* error);
 
-// Where the rescue copy goes: the folder of the first drive that has one,
-// else the current folder.
+// The folder of the first drive that has one, else the current folder:
+// where the rescue copy goes first, and the palette key's file.
 std::filesystem::path RescueFolder(const pc98::Drives& drives);
 
-// The one line for standard error: where the copy is and how to read it.
-std::string RescueReport(const RescueCopy& copy, const velkor::EditorState& state);
+// A folder the rescue copy may go to; `make`: made (private) when missing.
+struct RescuePlace {
+  std::filesystem::path folder;
+  bool make = false;
+};
+
+// Where the rescue copy may go, in this order: RescueFolder, the velkor
+// folder in the user's data folder ($XDG_DATA_HOME/velkor, or
+// ~/.local/share/velkor), the home folder, the temporary folder.
+std::vector<RescuePlace> RescuePlaces(const pc98::Drives& drives);
+
+// Writes the rescue copy into the first place that takes it (a full or
+// read-only folder does not); why each place before it could not, one
+// text a place.
+struct RescueOutcome {
+  std::optional<RescueCopy> copy;
+  std::vector<std::string> refusals;
+};
+RescueOutcome WriteRescueCopyToFirstPlace(const velkor::Program& program, const std::vector<RescuePlace>& places);
+
+// The one line for standard error: where the copy is and how to read it
+// (with the --drive to start with when it is not in drive_folder).
+std::string RescueReport(const RescueCopy& copy, const velkor::EditorState& state,
+                         const std::filesystem::path& drive_folder);
 
 }  // namespace host

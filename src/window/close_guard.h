@@ -1,6 +1,7 @@
 // Closing the window never throws work away unasked. When the work changed
 // since the program last saved or loaded, the window's close asks in a
-// message box (a rescue copy and quit, quit without saving, or cancel); a
+// message box (a rescue copy and quit, quit without saving, or cancel), and
+// so does the program's own end (without cancel, since it cannot go on); a
 // quit signal (SIGTERM, SIGINT, SIGHUP), also while that box asks, or a
 // close where no box can be shown, writes the rescue copy at once and says
 // where on standard error.
@@ -33,10 +34,16 @@ class CloseGuard {
   void Follow() { watch_.Follow(); }
   // The window is being closed: asks when work would be lost.
   CloseAnswer OnClose();
+  // The program ended (M at the menu) with this exit code: asks when work
+  // would be lost (a rescue copy, or quit without saving); the process
+  // exit code.
+  int OnProgramEnd(int exit_code);
   // A quit signal: keeps changed work; the process exit code.
   int OnSignal(int signal);
 
  private:
+  // Shows a question box while a watcher keeps the work on a quit signal.
+  int AskWatchingSignals(int (*ask)(SDL_Window*));
   // Writes the rescue copy and reports on stderr; false on failure.
   bool Rescue();
 

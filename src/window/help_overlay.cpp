@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
+#include "machine/ports.h"
 #include "run/font.h"
 
 namespace host {
 namespace {
-
-constexpr std::uint8_t kVsyncMaskBit = 0x04;
 
 constexpr std::string_view kMenuLines[] = {
     "KEYS OF THE MAIN MENU               PC-9801 key: PC keyboard key",
@@ -85,7 +84,7 @@ void Text(Picture& picture, int x, int y, std::string_view text) {
 }  // namespace
 
 HelpScreen ScreenInUse(const pc98::Machine& machine, const velkor::Program& program) {
-  if ((machine.pic_mask() & kVsyncMaskBit) != 0) return HelpScreen::kMenu;
+  if ((machine.pic_mask() & pc98::kVsyncIrqBit) != 0) return HelpScreen::kMenu;
   return program.tick.BlinkEnabled != 0 ? HelpScreen::kEditor : HelpScreen::kTool;
 }
 

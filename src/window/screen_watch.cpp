@@ -10,10 +10,9 @@ namespace {
 // The frame-dependent parts of the picture, as the renderer draws them: the
 // text cursor is on for 16 frames and off for 16, blinking characters are
 // hidden for the last 8 frames of every 32.
-constexpr std::uint64_t kCursorPhaseFrames = 16;
-constexpr std::uint64_t kBlinkCycleFrames = 32;
-constexpr std::uint64_t kBlinkShownFrames = 24;
-constexpr std::uint8_t kBlinkAttribute = 0x02;
+using pc98::kBlinkCycleFrames;
+using pc98::kBlinkShownFrames;
+using pc98::kCursorPhaseFrames;
 
 bool SameAnalog(const pc98::Graphics::Analog& a, const pc98::Graphics::Analog& b) {
   return a.green == b.green && a.red == b.red && a.blue == b.blue;
@@ -94,7 +93,7 @@ RowMask ScreenWatch::BlinkRowsNow(const pc98::TextScreen& screen) const {
   RowMask rows = 0;
   for (int row = 0; row < pc98::TextScreen::kRows; ++row) {
     for (int column = 0; column < pc98::TextScreen::kColumns; ++column) {
-      if ((screen.Cell(row, column).attribute & kBlinkAttribute) != 0) {
+      if ((screen.Cell(row, column).attribute & pc98::kAttributeBlink) != 0) {
         rows |= RowMask{1} << row;
         break;
       }

@@ -58,6 +58,8 @@ class SdlHost : public HostPort, public pc98::MachineObserver {
   // as the program first waits (a few hundred microseconds in): drawing the
   // empty machine before it would be one more whole present in the way.
   void ShowFirst(pc98::Machine& machine);
+  // The program has ended: its last screen, shown now.
+  void ShowLast(pc98::Machine& machine) { Present(machine); }
 
   // HostPort
   pc98::Ticks WallTicks() const override;

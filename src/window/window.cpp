@@ -128,11 +128,16 @@ int RunWindow(const WindowOptions& options) {
   // The work as the settings leave it counts as kept.
   CloseGuard close_guard(sdl.window(), run.machine(), program);
   sdl_host.SetCloseGuard(&close_guard);
+  RunResult result;
   try {
-    return run.Run().exit_code;
+    result = run.Run();
   } catch (const WindowClosed& closed) {
     return closed.exit_code;
   }
+  if (result.end != RunEnd::kExited) return result.exit_code;
+  // The program's last screen stays behind the question.
+  sdl_host.ShowLast(run.machine());
+  return close_guard.OnProgramEnd(result.exit_code);
 }
 
 }  // namespace host

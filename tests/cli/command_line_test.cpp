@@ -1,5 +1,6 @@
 // The velkor executable's command line: usage errors are one line and the
 // usage line, and exit 2; an option of the other mode is such an error.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,7 +59,10 @@ TEST(CommandLine, HelpAndVersionExitZero) {
   EXPECT_NE(help.out.find("--script"), std::string::npos);
   const auto version = RunCommand({VELKOR_BINARY, "--version"});
   EXPECT_EQ(version.exit_code, 0);
-  EXPECT_EQ(version.out, "VELKOR ver.1.3\n");
+  // The version and the commit the build was made from (git's short hash,
+  // "-modified" for a changed work tree).
+  EXPECT_THAT(version.out, testing::MatchesRegex("velkor [0-9]+\\.[0-9]+\\.[0-9]+ \\(source revision "
+                                                 "([0-9a-f]{12}(-modified)?|unknown)\\)\n"));
 }
 
 }  // namespace

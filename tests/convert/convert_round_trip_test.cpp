@@ -63,8 +63,12 @@ TEST(ConvertRoundTrip, SheetsAndPerSlotPngsImportToTheSameBytes) {
   }
 }
 
+// The digital palette bytes of the default colours, for ports A8h, AAh, ACh,
+// AEh, which the sources give after each part's data.
+const std::string kDefaultPaletteBytes("\x37\x15\x26\x04", 4);
+
 // The C source compiled and run prints its array; the NASM source assembled
-// flat is the file itself.
+// flat is the file itself, then the palette.
 TEST(ConvertRoundTrip, CompiledCAndAssembledNasmGiveTheFileBytes) {
   const std::string cc = velkor_test::FindProgram("cc");
   const std::string nasm = velkor_test::FindProgram("nasm");
@@ -94,7 +98,7 @@ TEST(ConvertRoundTrip, CompiledCAndAssembledNasmGiveTheFileBytes) {
     ASSERT_EQ(Export(c, folder / "hero-1.dat", folder / "hero.asm").error, "");
     const auto assembled = velkor_test::RunCommand({nasm, "-f", "bin", "-o", folder / "hero.bin", folder / "hero.asm"});
     ASSERT_EQ(assembled.exit_code, 0) << assembled.err;
-    EXPECT_EQ(ReadFile(folder.path() / "hero.bin"), convert_test::EditorFile(c));
+    EXPECT_EQ(ReadFile(folder.path() / "hero.bin"), convert_test::EditorFile(c) + kDefaultPaletteBytes);
   }
 }
 
@@ -125,6 +129,7 @@ TEST(ConvertRoundTrip, SeveralFilesAndChosenSlotsInOneSource) {
       expected +=
           file->substr(static_cast<std::size_t>(layout.SlotOffset(slot)), static_cast<std::size_t>(layout.SlotBytes()));
     }
+    expected += kDefaultPaletteBytes;
   }
   EXPECT_EQ(ReadFile(folder.path() / "both.bin"), expected);
 }

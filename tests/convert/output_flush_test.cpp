@@ -37,12 +37,12 @@ Calls ReadCalls(const fs::path& log) {
   for (std::string line; std::getline(in, line);) {
     std::smatch match;
     if (std::regex_search(line, match, open_call)) {
-      if (match[1].str().ends_with(".tmp")) temporary_fd = match[3];
+      if (match[1].str().find(".velkor-save-") != std::string::npos) temporary_fd = match[3];
       if (match[2].str().find("O_DIRECTORY") != std::string::npos) folder_fd = match[3];
     } else if (std::regex_search(line, match, fsync_call)) {
       if (match[1] == temporary_fd && !calls.renamed) calls.data_flushed_before_rename = true;
       if (match[1] == folder_fd && calls.renamed) calls.folder_flushed_after_rename = true;
-    } else if (line.find("rename(") != std::string::npos && line.find(".tmp") != std::string::npos) {
+    } else if (line.find("rename(") != std::string::npos && line.find(".velkor-save-") != std::string::npos) {
       calls.renamed = true;
     }
   }

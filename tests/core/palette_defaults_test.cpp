@@ -7,6 +7,7 @@
 #include "core/palette.h"
 #include "core/program.h"
 #include "machine/machine.h"
+#include "machine/ports.h"
 
 namespace {
 
@@ -41,7 +42,10 @@ TEST_F(PaletteDefaultsTest, DefaultsMapEveryColourToItselfAndResetTheShadow) {
 TEST_F(PaletteDefaultsTest, BlankingShowsColoursOneToSevenYellowAndKeepsTheShadow) {
   program.tools.PaletteShadow = {0x11, 0x22, 0x33, 0x44};
   velkor::BlankPalette(program);
-  EXPECT_EQ(recorder.writes, (PortWrites{{0xA8, 0x66}, {0xAA, 0x66}, {0xAC, 0x66}, {0xAE, 0x06}}));
+  EXPECT_EQ(recorder.writes, (PortWrites{{pc98::port::kPalette37, 0x66},
+                                         {pc98::port::kPalette15, 0x66},
+                                         {pc98::port::kPalette26, 0x66},
+                                         {pc98::port::kPalette04, 0x06}}));
   EXPECT_EQ(program.tools.PaletteShadow, (std::array<std::uint8_t, 4>{0x11, 0x22, 0x33, 0x44}));
   EXPECT_EQ(machine.graphics().digital_entry(0), 0);
   for (int colour = 1; colour < 8; ++colour) EXPECT_EQ(machine.graphics().digital_entry(colour), 6);

@@ -7,6 +7,7 @@
 
 #include <sstream>
 
+#include "core/console_codes.h"
 #include "core/grid.h"
 #include "editor_fixture.h"
 #include "run/text_dump.h"
@@ -19,7 +20,7 @@ using velkor_test::NoMoreKeys;
 struct PanelTest : EditorFixture {
   // Start-up has hidden the function-key row, so row 25 is the panel's.
   PanelTest() {
-    machine.ConsoleOut("\x1b[>1h");
+    machine.ConsoleOut(velkor::kHideKeyRow);
     velkor::WritePanelText(program);
   }
 
@@ -164,7 +165,7 @@ TEST_F(PanelTest, ConfirmPromptAnswers) {
     host::ProgramRun case_run(d, &d);
     pc98::Machine& m = case_run.machine();
     velkor::Program& p = case_run.program();
-    m.ConsoleOut("\x1b[>1h");
+    m.ConsoleOut(velkor::kHideKeyRow);
     velkor::WritePanelText(p);
     std::uint64_t frame = 1;
     bool shift = false;

@@ -144,6 +144,17 @@ TEST(DiskImage, RefusesUnknownAndDamagedFilesSayingWhy) {
        "D88 track 0 with 200 sectors"},
       {"a D88 image without tracks", "a.d88", [](auto& b) { std::fill(b.begin() + 0x20, b.begin() + 0x2B0, 0); },
        "D88 image without tracks"},
+      // Track 1 moved 512 bytes down, into the data of track 0's last
+      // sector: every ID is still found, but writing 0/0/8 would overwrite
+      // the ID header of 0/1/1.
+      {"D88 tracks that overlap", "a.d88",
+       [](auto& b) {
+         constexpr std::size_t kTrack = 8 * (16 + 1024);
+         constexpr std::size_t kSecond = 0x2B0 + kTrack;
+         std::copy(b.begin() + kSecond, b.begin() + kSecond + kTrack, b.begin() + kSecond - 512);
+         Put32(b, 0x20 + 4, kSecond - 512);
+       },
+       "D88 sectors 0/0/8 and 0/1/1 (cylinder/head/record) overlap in the file"},
   };
   for (const Refusal& refusal : refusals) {
     auto bytes = Encoded(std::string_view(refusal.name).ends_with(".d88")   ? ImageFormat::kD88

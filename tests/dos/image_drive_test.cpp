@@ -167,32 +167,43 @@ struct ImageTest : ::testing::Test {
   std::string ImageBytes() const { return folder.Read(path.filename().string()); }
 };
 
-TEST_F(ImageTest, TheHostFileChangesOnceACommandEndsAndNeverHalfWay) {
-  MakeImage(BlankImage(pc98::DiskType::k2hd, pc98::ImageFormat::kRaw));
+// Each call that completes a change has stored the image when it answers;
+// a replacement reaches the host once, whole, at its commit.
+TEST_F(ImageTest, EveryCompletedChangeIsOnTheHostBeforeItsAnswerAndAReplacementOnlyWhole) {
+  const std::string blank = BlankImage(pc98::DiskType::k2hd, pc98::ImageFormat::kRaw);
+  MakeImage(blank);
   DosDrive drive(ImageMapping(path));
-  ASSERT_FALSE(drive.Save("OLD.DAT", "old content").failed);
+  const auto write = [&](std::uint16_t handle, const std::string& text) {
+    return drive.machine.WriteFile(handle, reinterpret_cast<const std::uint8_t*>(text.data()),
+                                   static_cast<std::uint16_t>(text.size()));
+  };
+  const DosResult created = drive.machine.CreateFile("OLD.DAT", 0);
+  ASSERT_FALSE(created.failed);
+  EXPECT_EQ(write(created.value, "old content").value, 11);
+  EXPECT_TRUE(ImageBytes() == blank) << "a file being written is not stored";
+  EXPECT_FALSE(drive.machine.CloseFile(created.value).failed);
   const std::string with_old = ImageBytes();
-  EXPECT_FALSE(with_old == BlankImage(pc98::DiskType::k2hd, pc98::ImageFormat::kRaw));
+  EXPECT_FALSE(with_old == blank) << "the close stored it";
 
-  // A save as the program makes it: the data beside the old file, then the
-  // old file deleted and the new one renamed into its place.
-  const DosResult handle = drive.machine.CreateFile("VELKOR$$.$$$", 0);
+  const DosResult handle = drive.machine.CreateReplacement("OLD.DAT");
   ASSERT_FALSE(handle.failed);
-  const std::uint8_t data[3] = {'n', 'e', 'w'};
-  EXPECT_EQ(drive.machine.WriteFile(handle.value, data, 3).value, 3);
-  EXPECT_FALSE(drive.machine.CloseFile(handle.value).failed);
-  EXPECT_FALSE(drive.machine.DeleteFile("OLD.DAT").failed);
-  EXPECT_FALSE(drive.machine.RenameFile("VELKOR$$.$$$", "OLD.DAT").failed);
-  EXPECT_EQ(drive.Load("OLD.DAT"), "new");
-  EXPECT_TRUE(ImageBytes() == with_old) << "nothing reaches the host during the command";
-  drive.EndCommand();
-  EXPECT_FALSE(ImageBytes() == with_old);
+  EXPECT_EQ(write(handle.value, "new").value, 3);
+  EXPECT_EQ(drive.Load("OLD.DAT"), "old content");
+  EXPECT_TRUE(ImageBytes() == with_old) << "nothing of a replacement reaches the host before its commit";
+  EXPECT_FALSE(drive.machine.CommitReplacement(handle.value).failed);
+  const std::string with_new = ImageBytes();
+  EXPECT_FALSE(with_new == with_old);
   auto again = pc98::ImageDrive::Open(path);
   ASSERT_TRUE(again.drive);
   std::vector<pc98::DirEntry> entries;
   EXPECT_FALSE(again.drive->List({}, entries).failed);
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].size_bytes, 3u);
+
+  EXPECT_FALSE(drive.machine.RenameFile("OLD.DAT", "NEW.DAT").failed);
+  EXPECT_FALSE(ImageBytes() == with_new) << "the rename stored it";
+  EXPECT_FALSE(drive.machine.DeleteFile("NEW.DAT").failed);
+  EXPECT_EQ(pc98::ImageDrive::Open(path).drive->Space().free_clusters, 1221) << "the delete stored it";
   // Nothing is left beside the image.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }

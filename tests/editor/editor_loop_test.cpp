@@ -8,6 +8,7 @@
 #include "core/editor_fixture.h"
 #include "editor/editor.h"
 #include "machine/key_names.h"
+#include "machine/ports.h"
 
 namespace {
 
@@ -54,9 +55,9 @@ TEST_F(EditorLoopTest, EscRestoresVectorAndMaskAndKeepsPreviewsAndMasks) {
   int system_ticks = 0;
   machine.SetVector(pc98::kVsyncVector, [&] {
     ++system_ticks;
-    machine.Out(0x00, 0x20);
+    machine.Out(pc98::port::kPicCommand, 0x20);
   });
-  machine.Out(0x02, 0xFD);
+  machine.Out(pc98::port::kPicMask, 0xFD);
   // Something in slot 12's preview, in its mask and on the work planes.
   Plane(1)[(226 + 47) * 80 + 73] = 0x81;
   program.patterns.SlotMask[11 * 288 + 5] = 0x44;
@@ -64,7 +65,7 @@ TEST_F(EditorLoopTest, EscRestoresVectorAndMaskAndKeepsPreviewsAndMasks) {
   Plane(2)[10 * 80 + 10] = 0xFF;
   Keys({{5, "ESC"}});
   ASSERT_TRUE(Run());
-  EXPECT_EQ(machine.In(0x02), 0xFD);
+  EXPECT_EQ(machine.In(pc98::port::kPicMask), 0xFD);
   EXPECT_EQ(program.tick.FrameFlag, 1) << "the frame tick ran while the editor did";
   EXPECT_EQ(system_ticks, 0);
   machine.RaiseInterrupt(pc98::kVsyncVector);
@@ -81,10 +82,10 @@ TEST_F(EditorLoopTest, EscRestoresVectorAndMaskAndKeepsPreviewsAndMasks) {
 }
 
 TEST_F(EditorLoopTest, EntryUnmasksTheVsyncAndBlinksTheCursor) {
-  machine.Out(0x02, 0xFD);
+  machine.Out(pc98::port::kPicMask, 0xFD);
   Keys({{30, "G"}});
   EXPECT_FALSE(Run());
-  EXPECT_EQ(machine.In(0x02), 0xF9);
+  EXPECT_EQ(machine.In(pc98::port::kPicMask), 0xF9);
   EXPECT_EQ(program.entry.SavedPicMask, 0xFD);
   EXPECT_EQ(program.tick.BlinkEnabled, 1);
   EXPECT_EQ(program.tick.RepeatDelay, 30);

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "fileio/safe_write.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -58,6 +60,20 @@ TEST_F(HostFileTest, KeepsTheModeAndWritesThroughALink) {
 TEST_F(HostFileTest, ADeviceIsWrittenInPlaceNotReplaced) {
   ASSERT_EQ(host::WriteWholeFile("/dev/null", "nothing"), std::nullopt);
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+// A replacement takes the place of regular files only: a pipe or a folder
+// under the name stays what it is, and nothing is left beside it.
+TEST_F(HostFileTest, AReplacementNeverTakesThePlaceOfADeviceOrFolder) {
+  ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+  fs::create_directory(folder_ / "folder");
+  for (const char* name : {"pipe", "folder"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(pc98::BeginReplacement(Path(name)).has_value());
+  }
+  EXPECT_TRUE(fs::is_fifo(folder_ / "pipe"));
+  EXPECT_TRUE(fs::is_directory(folder_ / "folder"));
+  EXPECT_EQ(FileCount(), 2);
 }
 
 TEST_F(HostFileTest, FailuresNameTheFileAndTheirKind) {

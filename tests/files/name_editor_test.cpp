@@ -9,11 +9,11 @@ namespace {
 using velkor_test::FileCommandTest;
 namespace files = velkor::files;
 
-constexpr pc98::KeyWord kBs = 0x0E08;
-constexpr pc98::KeyWord kRight = 0x3800;
-constexpr pc98::KeyWord kDel = 0x3900;
-constexpr pc98::KeyWord kUp = 0x3A00;
-constexpr pc98::KeyWord kTab = 0x0F09;
+constexpr pc98::KeyWord kBs = pc98::KeyWordOf(pc98::scan::kBackspace, pc98::key_code::kBackspace);
+constexpr pc98::KeyWord kRight = pc98::KeyWordOf(pc98::scan::kIns);
+constexpr pc98::KeyWord kDel = pc98::KeyWordOf(pc98::scan::kDel);
+constexpr pc98::KeyWord kUp = pc98::KeyWordOf(pc98::scan::kUp);
+constexpr pc98::KeyWord kTab = pc98::KeyWordOf(pc98::scan::kTab, 0x09);
 
 struct NameEditorTest : FileCommandTest {
   NameEditorTest() {

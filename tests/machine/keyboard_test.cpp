@@ -40,20 +40,20 @@ struct KeyboardTest : ::testing::Test {
 TEST_F(KeyboardTest, PressSetsTheMatrixBitAndStoresOneKeyWord) {
   keyboard.Press(Scan("A"), now);
   EXPECT_TRUE(keyboard.IsDown(Scan("A")));
-  EXPECT_EQ(keyboard.GroupState(3), 0x20);
+  EXPECT_EQ(keyboard.GroupState(pc98::KeyGroup(Scan("A"))), pc98::KeyBit(Scan("A")));
   keyboard.Press(Scan("A"), now);  // already down: nothing new
   keyboard.Press(Scan("KP6"), now);
-  EXPECT_EQ(keyboard.GroupState(9), 0x01);
+  EXPECT_EQ(keyboard.GroupState(pc98::KeyGroup(Scan("KP6"))), pc98::KeyBit(Scan("KP6")));
   EXPECT_EQ(Drain(), (std::vector<KeyWord>{0x1D61, 0x4836}));
   keyboard.Release(Scan("A"), now);
-  EXPECT_EQ(keyboard.GroupState(3), 0x00);
-  EXPECT_EQ(keyboard.GroupState(9), 0x01);
+  EXPECT_EQ(keyboard.GroupState(pc98::KeyGroup(Scan("A"))), 0x00);
+  EXPECT_EQ(keyboard.GroupState(pc98::KeyGroup(Scan("KP6"))), pc98::KeyBit(Scan("KP6")));
 }
 
 TEST_F(KeyboardTest, HeldModifiersSelectTheTableAndStoreNothing) {
   keyboard.Press(Scan("SHIFT"), now);
   EXPECT_FALSE(keyboard.HasKeyWord());
-  EXPECT_EQ(keyboard.GroupState(0x0E), pc98::kShiftBit);
+  EXPECT_EQ(keyboard.GroupState(pc98::KeyGroup(pc98::scan::kShift)), pc98::kShiftBit);
   EXPECT_EQ(keyboard.ShiftState(), pc98::kShiftBit);
   Tap("E");
   keyboard.Press(Scan("CTRL"), now);
@@ -71,9 +71,9 @@ TEST_F(KeyboardTest, HeldModifiersSelectTheTableAndStoreNothing) {
 
 TEST_F(KeyboardTest, CapsAndKanaLockOnPressAndUnlockOnTheNextPress) {
   keyboard.Press(Scan("CAPS"), now);
-  EXPECT_EQ(keyboard.GroupState(0x0E), pc98::kCapsBit);
+  EXPECT_EQ(keyboard.GroupState(pc98::KeyGroup(pc98::scan::kShift)), pc98::kCapsBit);
   keyboard.Release(Scan("CAPS"), now);  // a release leaves the lock on
-  EXPECT_EQ(keyboard.GroupState(0x0E), pc98::kCapsBit);
+  EXPECT_EQ(keyboard.GroupState(pc98::KeyGroup(pc98::scan::kShift)), pc98::kCapsBit);
   EXPECT_TRUE(keyboard.IsDown(Scan("CAPS")));
   Tap("E");
   Tap("KANA");
@@ -84,7 +84,7 @@ TEST_F(KeyboardTest, CapsAndKanaLockOnPressAndUnlockOnTheNextPress) {
   Tap("CAPS");
   EXPECT_EQ(keyboard.ShiftState(), pc98::kKanaBit);
   Tap("KANA");
-  EXPECT_EQ(keyboard.GroupState(0x0E), 0);
+  EXPECT_EQ(keyboard.GroupState(pc98::KeyGroup(pc98::scan::kShift)), 0);
   Tap("E");
   EXPECT_FALSE(keyboard.NextRepeat()) << "lock keys do not repeat";
   EXPECT_EQ(Drain(), (std::vector<KeyWord>{0x1245, 0x12B2, 0x1265}));
@@ -120,7 +120,7 @@ TEST_F(KeyboardTest, StopCallsItsHandlerAndStoresNoKeyWord) {
   keyboard.Press(Scan("STOP"), now);
   EXPECT_EQ(stops, 1);
   EXPECT_FALSE(keyboard.HasKeyWord());
-  EXPECT_EQ(keyboard.GroupState(0x0C), 0x01);
+  EXPECT_EQ(keyboard.GroupState(pc98::KeyGroup(pc98::scan::kStop)), pc98::KeyBit(pc98::scan::kStop));
   keyboard.Release(Scan("STOP"), now);
   Keyboard without_handler;
   without_handler.Press(Scan("STOP"), now);

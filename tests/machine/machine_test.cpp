@@ -7,6 +7,8 @@
 #include <array>
 #include <vector>
 
+#include "machine/ports.h"
+
 namespace {
 
 // Moves machine time straight to whatever the machine waits for.
@@ -36,18 +38,18 @@ struct MachineTest : ::testing::Test {
     machine.SetVector(pc98::kVsyncVector, [this, end_of_interrupt, rearm] {
       ++calls;
       EXPECT_FALSE(machine.interrupts_enabled()) << "handlers run with interrupts disabled";
-      if (end_of_interrupt) machine.Out(0x00, 0x20);
-      if (rearm) machine.Out(0x64, 0);
+      if (end_of_interrupt) machine.Out(pc98::port::kPicCommand, 0x20);
+      if (rearm) machine.Out(pc98::port::kVsyncArm, 0);
     });
   }
-  void Unmask() { machine.Out(0x02, machine.In(0x02) & ~0x04); }
+  void Unmask() { machine.Out(pc98::port::kPicMask, machine.In(pc98::port::kPicMask) & ~0x04); }
   void RunFrames(int n) { machine.AdvanceTo(pc98::FrameStart(machine.frame() + n)); }
 };
 
 TEST_F(MachineTest, HandlerRunsOncePerFrameWhenArmedUnmaskedAndEnabled) {
   InstallCountingHandler(true, true);
   Unmask();
-  machine.Out(0x64, 0);
+  machine.Out(pc98::port::kVsyncArm, 0);
   RunFrames(10);
   EXPECT_EQ(calls, 10);
 }
@@ -71,11 +73,11 @@ TEST_F(MachineTest, NoHandlerWithoutEachCondition) {
     int count = 0;
     m.SetVector(pc98::kVsyncVector, [&] {
       ++count;
-      if (c.end_of_interrupt) m.Out(0x00, 0x20);
-      if (c.rearm) m.Out(0x64, 0);
+      if (c.end_of_interrupt) m.Out(pc98::port::kPicCommand, 0x20);
+      if (c.rearm) m.Out(pc98::port::kVsyncArm, 0);
     });
-    if (c.unmask) m.Out(0x02, m.In(0x02) & ~0x04);
-    if (c.arm) m.Out(0x64, 0);
+    if (c.unmask) m.Out(pc98::port::kPicMask, m.In(pc98::port::kPicMask) & ~0x04);
+    if (c.arm) m.Out(pc98::port::kVsyncArm, 0);
     m.AdvanceTo(pc98::FrameStart(8));
     EXPECT_EQ(count, c.expected_calls) << c.name;
     // Whether the frames to come run the handler is what they then do.
@@ -88,7 +90,7 @@ TEST_F(MachineTest, NoHandlerWithoutEachCondition) {
 TEST_F(MachineTest, RequestWhileDisabledWaitsForEnable) {
   InstallCountingHandler(true, false);
   Unmask();
-  machine.Out(0x64, 0);
+  machine.Out(pc98::port::kVsyncArm, 0);
   machine.DisableInterrupts();
   RunFrames(3);
   EXPECT_EQ(calls, 0);
@@ -100,9 +102,9 @@ TEST_F(MachineTest, RetraceBitPollingTakesOneFramePerLoop) {
   // The loop of a retrace counter: wait for bit 5 to rise, then to fall.
   const std::uint64_t start = machine.frame();
   for (int n = 0; n < 30; ++n) {
-    while ((machine.In(0xA0) & 0x20) == 0) {
+    while ((machine.In(pc98::port::kGdcStatus) & 0x20) == 0) {
     }
-    while ((machine.In(0xA0) & 0x20) != 0) {
+    while ((machine.In(pc98::port::kGdcStatus) & 0x20) != 0) {
     }
   }
   EXPECT_EQ(machine.frame() - start, 30u);
@@ -121,10 +123,10 @@ TEST_F(MachineTest, KeyWaitSleepsFrameByFrameUntilAKeyArrives) {
 }
 
 TEST_F(MachineTest, PaletteWritesReachTheDigitalPalette) {
-  machine.Out(0xA8, 0x70);  // colour 3 shown as white, colour 7 as black
+  machine.Out(pc98::port::kPalette37, 0x70);  // colour 3 shown as white, colour 7 as black
   EXPECT_EQ(machine.graphics().digital_entry(3), 7);
   EXPECT_EQ(machine.graphics().digital_entry(7), 0);
-  machine.Out(0xAE, 0x04);
+  machine.Out(pc98::port::kPalette04, 0x04);
   EXPECT_EQ(machine.graphics().digital_entry(0), 0);
   EXPECT_EQ(machine.graphics().digital_entry(4), 4);
 }
@@ -137,7 +139,7 @@ TEST_F(MachineTest, PortSixAhSwitchesTheAnalogModeWithFlipFlopZeroOnly) {
     bool analog_after;
   } kCases[] = {{0x01, true}, {0x02, true}, {0x41, true}, {0x00, false}, {0x03, false}, {0x01, true}};
   for (const auto& c : kCases) {
-    machine.Out(0x6A, c.value);
+    machine.Out(pc98::port::kModeFlipFlop, c.value);
     EXPECT_EQ(machine.graphics().analog_mode(), c.analog_after) << "after " << int{c.value};
   }
 }
@@ -145,15 +147,15 @@ TEST_F(MachineTest, PortSixAhSwitchesTheAnalogModeWithFlipFlopZeroOnly) {
 // In analog mode A8h selects the entry; AAh, ACh and AEh set its green, red
 // and blue level (low nibble), and the digital palette is left alone.
 TEST_F(MachineTest, AnalogPaletteRegistersTakeTheEntryThenItsLevels) {
-  machine.Out(0xA8, 0x70);  // digital: colour 3 white, 7 black
-  machine.Out(0x6A, 0x01);
-  machine.Out(0xA8, 0x0C);
-  machine.Out(0xAA, 0x03);
-  machine.Out(0xAC, 0xF9);  // only the low nibble counts
-  machine.Out(0xAE, 0x0E);
-  machine.Out(0xAA, 0x05);  // the entry stays selected
-  machine.Out(0xA8, 0x1D);  // entry 13: only the low nibble selects
-  machine.Out(0xAE, 0x01);
+  machine.Out(pc98::port::kPalette37, 0x70);  // digital: colour 3 white, 7 black
+  machine.Out(pc98::port::kModeFlipFlop, 0x01);
+  machine.Out(pc98::port::kPalette37, 0x0C);
+  machine.Out(pc98::port::kPalette15, 0x03);
+  machine.Out(pc98::port::kPalette26, 0xF9);  // only the low nibble counts
+  machine.Out(pc98::port::kPalette04, 0x0E);
+  machine.Out(pc98::port::kPalette15, 0x05);  // the entry stays selected
+  machine.Out(pc98::port::kPalette37, 0x1D);  // entry 13: only the low nibble selects
+  machine.Out(pc98::port::kPalette04, 0x01);
   const auto twelve = machine.graphics().analog_entry(12);
   EXPECT_EQ(twelve.green, 5);
   EXPECT_EQ(twelve.red, 9);
@@ -163,8 +165,8 @@ TEST_F(MachineTest, AnalogPaletteRegistersTakeTheEntryThenItsLevels) {
   EXPECT_EQ(machine.graphics().digital_entry(7), 0);
   // Back in 8-colour mode the same ports are the digital palette again, and
   // the analog entries keep their levels.
-  machine.Out(0x6A, 0x00);
-  machine.Out(0xA8, 0x37);
+  machine.Out(pc98::port::kModeFlipFlop, 0x00);
+  machine.Out(pc98::port::kPalette37, 0x37);
   EXPECT_EQ(machine.graphics().digital_entry(3), 3);
   EXPECT_EQ(machine.graphics().analog_entry(12).red, 9);
 }
@@ -178,12 +180,12 @@ TEST_F(MachineTest, ObserverSeesEveryPaletteWriteInBothModes) {
     }
   } recorder;
   machine.SetObserver(&recorder);
-  machine.Out(0xAE, 0x04);
-  machine.Out(0x6A, 0x01);
+  machine.Out(pc98::port::kPalette04, 0x04);
+  machine.Out(pc98::port::kModeFlipFlop, 0x01);
   RunFrames(2);
-  machine.Out(0xA8, 0x05);
-  machine.Out(0xAC, 0x0F);
-  machine.Out(0x64, 0x00);  // not a palette port
+  machine.Out(pc98::port::kPalette37, 0x05);
+  machine.Out(pc98::port::kPalette26, 0x0F);
+  machine.Out(pc98::port::kVsyncArm, 0x00);  // not a palette port
   machine.SetObserver(nullptr);
   const std::vector<std::array<int, 3>> expected{{0, 0xAE, 0x04}, {2, 0xA8, 0x05}, {2, 0xAC, 0x0F}};
   EXPECT_EQ(recorder.writes, expected);

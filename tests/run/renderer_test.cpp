@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "machine/ports.h"
 #include "run/font.h"
 
 namespace host {
@@ -91,8 +92,8 @@ TEST_F(RendererTest, PaletteWritesThroughPortsChangeTheColours) {
   Dot(1, 0, 4);
   Dot(2, 0, 3);
   Dot(3, 0, 7);
-  machine_.Out(0xAE, 0x47);  // index 0 green, index 4 white
-  machine_.Out(0xA8, 0x10);  // index 3 blue, index 7 black
+  machine_.Out(pc98::port::kPalette04, 0x47);  // index 0 green, index 4 white
+  machine_.Out(pc98::port::kPalette37, 0x10);  // index 3 blue, index 7 black
   Render();
   EXPECT_EQ(At(0, 0), kGreen);
   EXPECT_EQ(At(1, 0), kWhite);
@@ -105,11 +106,11 @@ TEST_F(RendererTest, PaletteWritesThroughPortsChangeTheColours) {
 }
 
 TEST_F(RendererTest, AnalogModeUsesAllFourPlanesAndTheLevels) {
-  machine_.Out(0x6A, 0x01);
-  machine_.Out(0xA8, 9);
-  machine_.Out(0xAA, 3);   // green
-  machine_.Out(0xAC, 15);  // red
-  machine_.Out(0xAE, 0);   // blue
+  machine_.Out(pc98::port::kModeFlipFlop, 0x01);
+  machine_.Out(pc98::port::kPalette37, 9);
+  machine_.Out(pc98::port::kPalette15, 3);   // green
+  machine_.Out(pc98::port::kPalette26, 15);  // red
+  machine_.Out(pc98::port::kPalette04, 0);   // blue
   Dot(10, 10, 9);
   Dot(11, 10, 1);
   Render();
@@ -122,12 +123,12 @@ TEST_F(RendererTest, AnalogModeUsesAllFourPlanesAndTheLevels) {
 // Every entry with levels of its own in each component: a level L shows as
 // L x 17, so 0 is 00h and 15 is FFh, and no component lands in another.
 TEST_F(RendererTest, AnalogLevelsOfAllSixteenEntriesScaleBySeventeen) {
-  machine_.Out(0x6A, 0x01);
+  machine_.Out(pc98::port::kModeFlipFlop, 0x01);
   for (int i = 0; i < 16; ++i) {
-    machine_.Out(0xA8, static_cast<std::uint8_t>(i));
-    machine_.Out(0xAA, static_cast<std::uint8_t>(i));             // green
-    machine_.Out(0xAC, static_cast<std::uint8_t>(15 - i));        // red
-    machine_.Out(0xAE, static_cast<std::uint8_t>((i * 7) % 16));  // blue
+    machine_.Out(pc98::port::kPalette37, static_cast<std::uint8_t>(i));
+    machine_.Out(pc98::port::kPalette15, static_cast<std::uint8_t>(i));             // green
+    machine_.Out(pc98::port::kPalette26, static_cast<std::uint8_t>(15 - i));        // red
+    machine_.Out(pc98::port::kPalette04, static_cast<std::uint8_t>((i * 7) % 16));  // blue
     Dot(200 + i, 300, i);
   }
   Render();
@@ -136,7 +137,7 @@ TEST_F(RendererTest, AnalogLevelsOfAllSixteenEntriesScaleBySeventeen) {
     EXPECT_EQ(At(200 + static_cast<int>(i), 300), expected) << "entry " << i;
   }
   // Back in 8-colour mode the intensity plane is not shown again.
-  machine_.Out(0x6A, 0x00);
+  machine_.Out(pc98::port::kModeFlipFlop, 0x00);
   Render();
   EXPECT_EQ(At(200 + 9, 300), kBlue);
 }

@@ -1,7 +1,7 @@
 // A save into a disk image killed at each of its system calls: strace
 // stops the editor with SIGKILL at one call at a time, and every image left
 // behind is one that fsck.fat accepts and that holds the old file or the new
-// one, whole.
+// one, whole; the next save leaves nothing beside the image.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -99,6 +99,12 @@ TEST(ImageCrash, ASaveKilledAtAnySystemCallLeavesTheOldFileOrTheNew) {
     ASSERT_EQ(run({"mcopy", "-n", "-i", "disk.hdm", "::/SPRITES.DAT", "left.dat"}).exit_code, 0) << where;
     const std::string left = folder.Read("left.dat");
     EXPECT_TRUE(left == old_content || left == new_content) << "killed at " << where;
+    // The next save removes the copy of the image that the killed one was
+    // writing beside it.
+    ASSERT_EQ(run(velkor).exit_code, 0) << where;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+      EXPECT_NE(entry.path().filename().string()[0], '.') << "killed at " << where << ": " << entry.path();
+    }
   }
   EXPECT_GE(killed, static_cast<int>(calls.size()) / 2) << "the kills happened";
 }

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "core/console_codes.h"
 #include "core/frame_tick.h"
 #include "core/geometry.h"
 #include "run/text_dump.h"
@@ -10,7 +11,7 @@ namespace velkor_test {
 
 void ToolFixture::SetUp() {
   // As start-up leaves the screen: no function-key row.
-  machine.ConsoleOut("\x1b[>1h");
+  machine.ConsoleOut(velkor::kHideKeyRow);
 }
 
 bool ToolFixture::Run(Command command, const std::string& script) {

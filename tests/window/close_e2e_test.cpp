@@ -7,6 +7,8 @@
 #include <sstream>
 #include <thread>
 
+#include "convert/colour_settings.h"
+#include "convert/palette_file.h"
 #include "window/window_session.h"
 
 namespace {
@@ -51,6 +53,87 @@ TEST_F(CloseEndToEnd, NothingChangedClosesAtOnce) {
   x_->RequestClose(window);
   EXPECT_EQ(velkor_->Wait(kPatience), std::optional<int>(0));
   EXPECT_TRUE(drive_->Names().empty());
+}
+
+// In the editor its frame and cursor are on the screen: still no change,
+// for the close and for a quit signal alike.
+TEST_F(CloseEndToEnd, InTheEditorWithNothingChangedCloseAndQuitSignalEndAtOnce) {
+  const unsigned long window = OpenWindow("velkor-close-in-editor");
+  ASSERT_NE(window, 0u);
+  Key("e", 1000ms);
+  Key("KP_Right", 800ms);
+  x_->RequestClose(window);
+  EXPECT_EQ(velkor_->Wait(kPatience), std::optional<int>(0));
+  EXPECT_TRUE(drive_->Names().empty());
+
+  ASSERT_NE(OpenWindow("velkor-signal-in-editor"), 0u);
+  Key("e", 1000ms);
+  kill(velkor_->pid(), SIGTERM);
+  EXPECT_EQ(velkor_->Wait(kPatience), std::optional<int>(128 + SIGTERM));
+  EXPECT_TRUE(drive_->Names().empty()) << "a rescue copy of nothing";
+}
+
+// M at the menu ends the program; changed work gets the close box's choice
+// first (without Cancel, as the program cannot go on).
+TEST_F(CloseEndToEnd, EndingTheProgramWithChangedWorkAsksAndRescueKeepsTheWork) {
+  const unsigned long window = OpenWindow("velkor-end-rescue");
+  ASSERT_NE(window, 0u);
+  Paint();
+  Key("Escape", 800ms);
+  Key("m", 0ms);
+  ASSERT_NE(FindBox(window), 0u) << "no question box; output: " << velkor_->Output(1s);
+  EXPECT_EQ(velkor_->Wait(1s), std::nullopt) << "ended without asking";
+  Key("Return", 0ms);  // Save a rescue copy and quit
+  EXPECT_EQ(velkor_->Wait(kPatience), std::optional<int>(0));
+  EXPECT_EQ(drive_->Names(), (std::vector<std::string>{"RESCUE01.DAT", "rescue01.png"}));
+  EXPECT_TRUE(ReadBytes(drive_->path() / "RESCUE01.DAT") == ExpectedPatternFile());
+}
+
+TEST_F(CloseEndToEnd, EndingTheProgramQuitWithoutSavingWritesNothingAndUnchangedEndsAtOnce) {
+  const unsigned long window = OpenWindow("velkor-end-discard");
+  ASSERT_NE(window, 0u);
+  Paint();
+  Key("Escape", 800ms);
+  Key("m", 0ms);
+  const unsigned long box = FindBox(window);
+  ASSERT_NE(box, 0u) << "no question box";
+  // Of the two buttons along the box's bottom, Quit without saving is the
+  // right one.
+  const auto geometry = Geometry(box);
+  Xdotool({"mousemove", "--window", std::to_string(box), std::to_string(geometry.width * 3 / 4),
+           std::to_string(geometry.height * 3 / 4)});
+  Xdotool({"click", "1"});
+  EXPECT_EQ(velkor_->Wait(kPatience), std::optional<int>(0));
+  EXPECT_TRUE(drive_->Names().empty());
+
+  ASSERT_NE(OpenWindow("velkor-end-unchanged"), 0u);
+  Key("e", 1000ms);
+  Key("Escape", 800ms);
+  Key("m", 0ms);
+  EXPECT_EQ(velkor_->Wait(kPatience), std::optional<int>(0));
+  EXPECT_TRUE(drive_->Names().empty());
+}
+
+// A level of the 16-colour palette changed is work: closing asks, and the
+// rescue copy keeps the palette beside the pattern file.
+TEST_F(CloseEndToEnd, APaletteEditAsksAndTheRescueCopyKeepsThePalette) {
+  const unsigned long window = OpenWindow("velkor-close-palette", {"--colours", "16"});
+  ASSERT_NE(window, 0u);
+  Key("e", 1000ms);
+  Key("p", 800ms);
+  Key("KP_Left", 600ms);  // keypad 4: one level down
+  Key("Return", 600ms);
+  Key("Escape", 800ms);
+  ASSERT_NE(CloseAndFindBox(window), 0u) << "no question box";
+  Key("Return", 0ms);
+  EXPECT_EQ(velkor_->Wait(kPatience), std::optional<int>(0));
+  EXPECT_EQ(drive_->Names(), (std::vector<std::string>{"RESCUE01.DAT", "rescue01.gpl", "rescue01.png"}));
+  const std::string palette = ReadBytes(drive_->path() / "rescue01.gpl");
+  const auto defaults = host::AnalogColours(velkor::AnalogPaletteDefaults);
+  EXPECT_NE(palette, host::PaletteFileText(host::PaletteFileKind::kGimp, defaults, "VELKOR analog palette"));
+  host::ColourSettings settings;
+  ASSERT_FALSE(host::ChooseColours(16, (drive_->path() / "rescue01.gpl").string(), settings));
+  EXPECT_NE(settings.palette, velkor::AnalogPaletteDefaults) << "the edit is not in the palette file";
 }
 
 TEST_F(CloseEndToEnd, WorkSavedSinceItChangedClosesAtOnce) {
@@ -146,6 +229,30 @@ TEST_F(CloseEndToEnd, QuitSignalWhileTheBoxAsksWritesARescueCopy) {
   EXPECT_EQ(velkor_->Wait(kPatience), std::optional<int>(128 + SIGTERM));
   EXPECT_EQ(drive_->Names(), (std::vector<std::string>{"RESCUE01.DAT", "rescue01.png"}));
   EXPECT_TRUE(ReadBytes(drive_->path() / "RESCUE01.DAT") == ExpectedPatternFile());
+}
+
+// A drive that cannot take the copy (here: every name taken) passes it on
+// to the user's data folder, and the line says where it went and why.
+TEST_F(CloseEndToEnd, ADriveThatCannotTakeTheCopySendsItToTheDataFolder) {
+  TestFolder data("velkor-close-data-home");
+  setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+  const unsigned long window = OpenWindow("velkor-close-drive-taken");
+  unsetenv("XDG_DATA_HOME");
+  ASSERT_NE(window, 0u);
+  for (int n = 1; n <= 99; ++n) {
+    std::ofstream(drive_->path() / ((n < 10 ? "rescue0" : "rescue") + std::to_string(n) + ".png")) << "taken";
+  }
+  Paint();
+  kill(velkor_->pid(), SIGTERM);
+  EXPECT_EQ(velkor_->Wait(kPatience), std::optional<int>(128 + SIGTERM));
+  const fs::path kept = data.path() / "velkor";
+  EXPECT_TRUE(ReadBytes(kept / "RESCUE01.DAT") == ExpectedPatternFile());
+  EXPECT_TRUE(fs::exists(kept / "rescue01.png"));
+  const std::string said = velkor_->Output(2s);
+  EXPECT_NE(said.find(drive_->path().string() + ": RESCUE01.DAT to RESCUE99.DAT are all taken"), std::string::npos)
+      << said;
+  EXPECT_NE(said.find("work kept in " + (kept / "RESCUE01.DAT").string()), std::string::npos) << said;
+  EXPECT_NE(said.find("--drive A=" + kept.string()), std::string::npos) << said;
 }
 
 TEST_F(CloseEndToEnd, QuitSignalWithNothingChangedWritesNothing) {

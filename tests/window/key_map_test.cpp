@@ -93,7 +93,7 @@ TEST(HeldKeysTest, ReleaseAllLetsGoOfHeldKeysAndForgetsTheHostKeys) {
   held.Down(SDL_SCANCODE_KP_4, keyboard, 0);
   held.ReleaseAll(keyboard, 5);
   EXPECT_FALSE(keyboard.IsDown(pc98::scan::kGrph));
-  EXPECT_EQ(keyboard.GroupState(0x08), 0);
+  EXPECT_EQ(keyboard.GroupState(pc98::KeyGroup(pc98::scan::kKeypad4)), 0);
   // After the window got the keyboard back, the key goes down anew.
   EXPECT_TRUE(held.Down(SDL_SCANCODE_LALT, keyboard, 10));
   EXPECT_TRUE(keyboard.IsDown(pc98::scan::kGrph));

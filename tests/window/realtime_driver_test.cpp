@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "machine/machine.h"
+#include "machine/ports.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ TEST_F(RealTimeDriverTest, PollsOfTheRetraceBitMeetItsEdgesExactlyDespiteLateSle
   ASSERT_GT(port.overshoot, pc98::kRetraceTicks);
   const auto poll_until = [&](bool set) {
     for (int reads = 0; reads < 10; ++reads) {
-      if (((machine.In(0xA0) & 0x20) != 0) == set) return true;
+      if (((machine.In(pc98::port::kGdcStatus) & 0x20) != 0) == set) return true;
     }
     return false;
   };
@@ -153,7 +154,7 @@ TEST_F(RealTimeDriverTest, PollsOfTheRetraceBitMeetItsEdgesExactlyDespiteLateSle
 TEST_F(RealTimeDriverTest, KeyStatePollsMoveTimeByTheirOwnStepAndLookAtInputEveryMillisecond) {
   port.wall = 0;
   constexpr int kPolls = 2000;
-  for (int i = 0; i < kPolls; ++i) machine.KeyGroupState(0x0E);
+  for (int i = 0; i < kPolls; ++i) machine.KeyGroupState(pc98::KeyGroup(pc98::scan::kShift));
   EXPECT_EQ(machine.now(), Ticks{kPolls} * pc98::kTicksPerLine);
   const Ticks elapsed_ms = machine.now() * 1000 / pc98::kTicksPerSecond;
   EXPECT_LE(port.pumps, static_cast<int>(elapsed_ms) + 2);
@@ -165,26 +166,26 @@ TEST_F(RealTimeDriverTest, PollAboutToSleepLongerThanAMillisecondIsAMomentToPres
   // sleeps until it, and the host may show what the program drew before.
   port.wall = pc98::kRetraceTicks + 1;
   machine.AdvanceTo(port.wall);
-  EXPECT_EQ(machine.In(0xA0) & 0x20, 0);
+  EXPECT_EQ(machine.In(pc98::port::kGdcStatus) & 0x20, 0);
   EXPECT_EQ(machine.now(), kTicksPerFrame);
   EXPECT_EQ(port.idles, 1);
   // Within a millisecond of the edge, the poll sleeps without presenting.
   port.wall = 2 * kTicksPerFrame - pc98::TicksFromMilliseconds(1) / 2;
   machine.AdvanceTo(port.wall);
-  machine.In(0xA0);
+  machine.In(pc98::port::kGdcStatus);
   EXPECT_EQ(machine.now(), 2 * kTicksPerFrame);
   EXPECT_EQ(port.idles, 1);
 }
 
 TEST_F(RealTimeDriverTest, FramesHappenAsTheWallClockPassesThem) {
   int frames = 0;
-  machine.Out(0x02, 0xFB);  // unmask the vertical sync
+  machine.Out(pc98::port::kPicMask, 0xFB);  // unmask the vertical sync
   machine.SetVector(pc98::kVsyncVector, [&] {
     ++frames;
-    machine.Out(0x00, 0x20);
-    machine.Out(0x64, 0);
+    machine.Out(pc98::port::kPicCommand, 0x20);
+    machine.Out(pc98::port::kVsyncArm, 0);
   });
-  machine.Out(0x64, 0);
+  machine.Out(pc98::port::kVsyncArm, 0);
   for (int i = 0; i < 10; ++i) machine.Halt();
   EXPECT_EQ(frames, 10);
   EXPECT_EQ(machine.frame(), 10u);
@@ -213,13 +214,13 @@ TEST_F(RealTimeDriverTest, FramesThatRunAHandlerTheHostCannotSeeThroughAreSleptO
   port.blink_frames = 50;
   port.keys = {{pc98::FrameStart(10) + 5, pc98::scan::kSpace}};
   Ticks latest = 0;  // the wall clock's lead over machine time at a handler
-  machine.Out(0x02, 0xFB);
+  machine.Out(pc98::port::kPicMask, 0xFB);
   machine.SetVector(pc98::kVsyncVector, [&] {
     latest = std::max(latest, port.wall - machine.now());
-    machine.Out(0x00, 0x20);
-    machine.Out(0x64, 0);
+    machine.Out(pc98::port::kPicCommand, 0x20);
+    machine.Out(pc98::port::kVsyncArm, 0);
   });
-  machine.Out(0x64, 0);
+  machine.Out(pc98::port::kVsyncArm, 0);
   EXPECT_EQ(machine.WaitKeyWord() >> 8, pc98::scan::kSpace);
   EXPECT_EQ(machine.now(), pc98::FrameStart(10) + 5);
   EXPECT_LT(latest, kTicksPerFrame) << "each frame runs in its own time";

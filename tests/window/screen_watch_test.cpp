@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "machine/machine.h"
+#include "machine/ports.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ TEST(ScreenWatchTest, SeesEveryKindOfChangeEvenWithoutARevision) {
   const Case cases[] = {
       {"plane byte written directly", [](pc98::Machine& m) { m.graphics().plane(pc98::kGreen)[31999] = 1; }},
       {"intensity plane", [](pc98::Machine& m) { m.graphics().plane(pc98::kIntensity)[0] = 0x80; }},
-      {"palette port", [](pc98::Machine& m) { m.Out(0xA8, 0x00); }},
+      {"palette port", [](pc98::Machine& m) { m.Out(pc98::port::kPalette37, 0x00); }},
       {"display off", [](pc98::Machine& m) { m.graphics().SetDisplayOn(!m.graphics().display_on()); }},
       {"text cell written directly", [](pc98::Machine& m) { m.text_screen().Cell(24, 79).code = 'X'; }},
       {"attribute", [](pc98::Machine& m) { m.text_screen().Cell(0, 0).attribute = 0x41; }},
@@ -136,7 +137,7 @@ const RowCase kRowCases[] = {
                                      pc98::CellPart::kSingle};
      },
      24, 1u << 9 | 1u << 0},  // and the cursor, off in those frames
-    {"palette", [](pc98::Machine& m) { m.Out(0xA8, 0x00); }, 0, host::kAllRows},
+    {"palette", [](pc98::Machine& m) { m.Out(pc98::port::kPalette37, 0x00); }, 0, host::kAllRows},
     {"display on or off", [](pc98::Machine& m) { m.graphics().SetDisplayOn(!m.graphics().display_on()); }, 0,
      host::kAllRows},
 };

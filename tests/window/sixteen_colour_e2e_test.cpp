@@ -36,9 +36,13 @@ TEST_F(SixteenColourEndToEnd, ShiftF12WritesTheAnalogPaletteInUse) {
   velkor::AnalogTable expected = velkor::AnalogPaletteDefaults;
   expected[7][velkor::kAnalogBlue] = 13;
   EXPECT_EQ(settings.palette, expected);
-  Key("Escape", 600ms);  // back to the menu: nothing painted, so closing ends at once
-  x_->RequestClose(window);
+  Key("Escape", 600ms);  // back to the menu: nothing painted, but the palette edit is work
+  ASSERT_NE(CloseAndFindBox(window), 0u) << "no question box";
+  Key("Return", 0ms);  // Save a rescue copy and quit
   EXPECT_EQ(velkor_->Wait(window_test::kPatience), std::optional<int>(0));
+  host::ColourSettings rescued;
+  ASSERT_FALSE(host::ChooseColours(16, (drive_->path() / "rescue01.gpl").string(), rescued));
+  EXPECT_EQ(rescued.palette, expected);
 }
 
 }  // namespace

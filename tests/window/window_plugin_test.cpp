@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "support/run_command.h"
@@ -56,6 +57,54 @@ TEST(WindowPlugin, WithoutThePluginScriptsRunAndTheWindowIsOneLine) {
   EXPECT_EQ(std::count(window.err.begin(), window.err.end(), '\n'), 1) << window.err;
   EXPECT_NE(window.err.find("velkor-window.so: cannot load the window"), std::string::npos) << window.err;
   fs::remove_all(folder);
+}
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// An executable alone in its folder, and the real plugin beside it, in an
+// installed prefix's lib/velkor/, or in the current folder only; with the
+// build name changed in one byte when another build is asked for.
+TEST(WindowPlugin, FoundFromTheExecutablesPlaceAndOfTheSameBuildOnly) {
+  const fs::path plugin = fs::path(VELKOR_BINARY).parent_path() / "velkor-window.so";
+  const std::string real = ReadAll(plugin);
+  std::string other = real;
+  const auto mark = other.find(" interface 1");
+  ASSERT_NE(mark, std::string::npos) << "the build name is in the plugin";
+  other[mark + 11] = '9';
+  struct Case {
+    const char* name;
+    const char* bin;        // the executable's folder, under the case's folder
+    const char* plugin_at;  // where the plugin goes, or "" for nowhere
+    const std::string* plugin;
+    bool loads;
+    const char* message;
+  } cases[] = {
+      {"beside", "", "velkor-window.so", &real, true, ""},
+      {"prefix", "bin", "lib/velkor/velkor-window.so", &real, true, ""},
+      {"current-folder", "bin", "work/velkor-window.so", &real, false, "cannot load the window"},
+      {"other-build", "bin", "lib/velkor/velkor-window.so", &other, false, "a window plugin of another build"},
+  };
+  for (const Case& c : cases) {
+    const fs::path folder = MakeFolder(std::string("velkor-plugin-") + c.name);
+    fs::create_directories(folder / c.bin);
+    fs::create_directories(folder / "work");
+    fs::copy_file(VELKOR_BINARY, folder / c.bin / "velkor");
+    fs::create_directories((folder / c.plugin_at).parent_path());
+    std::ofstream(folder / c.plugin_at, std::ios::binary) << *c.plugin;
+    const auto keys = RunCommand({(folder / c.bin / "velkor").string(), "--keys"}, "", (folder / "work").string());
+    if (c.loads) {
+      EXPECT_EQ(keys.exit_code, 0) << c.name << ": " << keys.err;
+      EXPECT_NE(keys.out.find("PC-9801"), std::string::npos) << c.name;
+    } else {
+      EXPECT_EQ(keys.exit_code, 1) << c.name;
+      EXPECT_EQ(std::count(keys.err.begin(), keys.err.end(), '\n'), 1) << c.name << ": " << keys.err;
+      EXPECT_NE(keys.err.find(c.message), std::string::npos) << c.name << ": " << keys.err;
+    }
+    fs::remove_all(folder);
+  }
 }
 
 }  // namespace

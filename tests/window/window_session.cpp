@@ -168,6 +168,10 @@ std::string WindowSession::WaitForTitle(unsigned long window, const std::string&
 
 unsigned long WindowSession::CloseAndFindBox(unsigned long window) {
   x_->RequestClose(window);
+  return FindBox(window);
+}
+
+unsigned long WindowSession::FindBox(unsigned long window) {
   unsigned long box = 0;
   WaitFor([&] {
     for (const unsigned long id : x_->MappedTopWindows()) {

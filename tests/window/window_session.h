@@ -112,6 +112,9 @@ class WindowSession : public ::testing::Test {
   // Asks the window to close, as the title bar button does, and returns the
   // question box that comes up, focused (0 when none does in time).
   unsigned long CloseAndFindBox(unsigned long window);
+  // The question box that comes up over the window, focused (0 when none
+  // does in time).
+  unsigned long FindBox(unsigned long window);
 
   std::unique_ptr<Xvfb> xvfb_;
   std::unique_ptr<Child> manager_;

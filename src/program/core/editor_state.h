@@ -12,7 +12,6 @@ namespace velkor {
 
 inline constexpr std::uint8_t kColourMode8 = 0;
 inline constexpr std::uint8_t kColourMode16 = 1;
-inline constexpr int kSlotCount = 12;
 
 // A pattern dot: x across, y down, from the top-left dot.
 struct DotPosition {

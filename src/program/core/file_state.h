@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/console_codes.h"
+#include "core/slot_layout.h"
 #include "dos/dos_files.h"
 
 namespace velkor {
@@ -18,7 +19,7 @@ inline constexpr int kFileNameFieldBytes = 17;
 inline constexpr int kNameFieldPlaces = 16;
 inline constexpr int kFileNameListEntries = 2000;
 inline constexpr int kFileNameEntryBytes = 16;
-inline constexpr int kLoadReadLimit = 17280;
+inline constexpr int kLoadReadLimit = kPatternStoreBytes;
 
 // A buffer of N bytes: the text, blanks after it, and a NUL as the last byte
 // when the buffer is terminated.

@@ -15,8 +15,6 @@ namespace {
 
 constexpr int kLine = pc98::kBytesPerLine;
 constexpr int kGridAreaBytes = 50;  // dots 0-399 of every line
-constexpr std::uint8_t kCellFill = 0x7E;
-constexpr std::uint8_t kHollowMiddle = 0x42;
 constexpr int kStripTopLine = 325;
 constexpr int kStripBottomLine = 332;
 constexpr int kStripFirstByte = 53;

@@ -10,6 +10,11 @@ namespace velkor {
 
 enum class FrameSwitch { kOff, kOn };
 
+// A grid cell's line bytes: the solid cell (its top and bottom lines, and
+// the middle of a painted dot) and the hollow middle of a transparent one.
+inline constexpr std::uint8_t kCellFill = 0x7E;
+inline constexpr std::uint8_t kHollowMiddle = 0x42;
+
 // In each colour plane the byte becomes the pattern where the plane's bit of
 // the colour is 1, and 0 elsewhere.
 void PutCellByte(Program& program, int line, int byte_column, int colour, std::uint8_t pattern);

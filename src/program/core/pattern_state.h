@@ -5,16 +5,16 @@
 #include <array>
 #include <cstdint>
 
+#include "core/slot_layout.h"
+
 namespace velkor {
 
-inline constexpr int kPatternStoreBytes = 17280;
-inline constexpr int kSlotMaskBytes = 288;  // 48 rows of 6 bytes
 inline constexpr int kPushBufferBytes = 1440;
 inline constexpr int kBlockBufferBytes = 2880;
 
 struct PatternState {
   std::array<std::uint8_t, kPatternStoreBytes> PatternStore{};
-  std::array<std::uint8_t, kSlotMaskBytes * 12> SlotMask{};
+  std::array<std::uint8_t, kSlotMaskBytes * kSlotCount> SlotMask{};
   std::array<std::uint8_t, kPushBufferBytes> PushBuffer{};
   std::array<std::uint8_t, kBlockBufferBytes> BlockBuffer{};
   // The mask RedrawEditGrid reads transparency from: the current slot's

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/slot_layout.h"
+
 namespace velkor {
 
 // The test animation keeps at most this many slot characters.
@@ -14,7 +16,7 @@ inline constexpr int kTestSequenceLength = 14;
 // this byte of the BlockBuffer, every plane of the pattern rectangle, plane
 // after plane, rows of SlotWidthBytes bytes.
 inline constexpr int kPreviewSaveAreaOffset = 1440;
-inline constexpr int kPreviewSaveAreaBytes = 48 * 6 * 4;
+inline constexpr int kPreviewSaveAreaBytes = kMaxSlotHeight * kMaxSlotWidthBytes * 4;
 
 // The digital palette with each colour number shown as itself, in the order
 // of pc98::port::kPalettePorts (colours 3/7, 1/5, 2/6, 0/4).

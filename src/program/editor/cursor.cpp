@@ -14,8 +14,6 @@ namespace {
 constexpr int kShiftStepFactor = 4;
 constexpr int kSmallPatternLimit = 25;  // SlotHeight x SlotWidthBytes below this pauses after a switch
 constexpr int kSmallPatternPauseFrames = 2;
-constexpr std::uint8_t kSolidMiddle = 0x7E;
-constexpr std::uint8_t kHollowMiddle = 0x42;
 
 bool ShiftStateHas(Program& program, std::uint8_t bit) {
   return (program.machine.KeyGroupState(pc98::kShiftStateGroup) & bit) != 0;
@@ -111,7 +109,7 @@ void PlotPixel(Program& program) {
   const BitAddress mask_bit = MaskPixel(state.CurrentSlot, state.CursorX, state.CursorY);
   std::uint8_t& mask = program.patterns.SlotMask[static_cast<std::size_t>(mask_bit.offset)];
   mask = transparent ? static_cast<std::uint8_t>(mask | mask_bit.bit) : static_cast<std::uint8_t>(mask & ~mask_bit.bit);
-  PutCellImage(program, state.CursorX, state.CursorY, shown, transparent ? kHollowMiddle : kSolidMiddle);
+  PutCellImage(program, state.CursorX, state.CursorY, shown, transparent ? kHollowMiddle : kCellFill);
 }
 
 void ErasePixel(Program& program) {

@@ -18,9 +18,9 @@ constexpr int kFieldColumn = 22;
 constexpr int kLastPlace = kNameFieldPlaces - 1;
 constexpr pc98::KeyWord kCursorRightWord = pc98::KeyWordOf(pc98::scan::kIns);
 constexpr pc98::KeyWord kDeleteWord = pc98::KeyWordOf(pc98::scan::kDel);
-constexpr pc98::KeyWord kBackspaceWord = 0x0008;
-constexpr std::uint8_t kReturnCode = 0x0D;
-constexpr std::uint8_t kEscapeCode = 0x1B;
+constexpr pc98::KeyWord kBackspaceWord = pc98::key_code::kBackspace;
+constexpr std::uint8_t kReturnCode = pc98::key_code::kReturn;
+constexpr std::uint8_t kEscapeCode = pc98::key_code::kEsc;
 
 void OpenField(Program& program) {
   FileState& files = program.files;

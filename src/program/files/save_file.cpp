@@ -21,7 +21,6 @@ namespace {
 using files::TargetName;
 using files::Texts;
 
-constexpr int kSlotCount = 12;
 enum class SaveOutcome : std::uint8_t { kDone, kDiskFull, kError };
 
 std::uint16_t SaveByteCount(const Program& program) {

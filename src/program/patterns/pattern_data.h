@@ -12,17 +12,6 @@
 
 namespace velkor {
 
-// The layout the editor's settings give.
-constexpr PatternLayout LayoutOf(const EditorState& state) {
-  PatternLayout layout;
-  layout.height = state.SlotHeight;
-  layout.width_bytes = state.SlotWidthBytes;
-  layout.colour_planes = ColourPlaneCount(state);
-  layout.transparency = state.DataPlaneCount == 4;
-  layout.t_polarity = state.TPlanePolarity;
-  return layout;
-}
-
 constexpr bool HasTransparencyPlane(const EditorState& state) { return LayoutOf(state).transparency; }
 constexpr int DataPlaneBytes(const EditorState& state) { return LayoutOf(state).PlaneBytes(); }
 

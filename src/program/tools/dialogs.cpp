@@ -9,6 +9,7 @@
 #include "core/frame_tick.h"
 #include "core/grid.h"
 #include "core/panel.h"
+#include "core/slot_layout.h"
 #include "tools/private/level_editor.h"
 #include "tools/private/prompt_graphics.h"
 #include "tools/private/tool_keys.h"
@@ -207,7 +208,7 @@ void SizeDialog(Program& program) {
   program.machine.ConsoleOut(kHideCursor);
   SetNumberFieldAttribute(program, '7');
   ShowWidthField(program);
-  if (!EditSizeField(program, 54, state.SlotWidthBytes, 1, 6, 8)) {
+  if (!EditSizeField(program, 54, state.SlotWidthBytes, 1, kMaxSlotWidthBytes, 8)) {
     CancelDialog(program);
     return;
   }
@@ -215,7 +216,7 @@ void SizeDialog(Program& program) {
   ShowWidthField(program);
   SetNumberFieldAttribute(program, '7');
   ShowHeightField(program);
-  if (!EditSizeField(program, 57, state.SlotHeight, 1, 48, 1)) {
+  if (!EditSizeField(program, 57, state.SlotHeight, 1, kMaxSlotHeight, 1)) {
     CancelDialog(program);
     return;
   }

@@ -10,9 +10,9 @@
 
 namespace velkor::tools {
 
-inline constexpr std::uint8_t kKeyBackspace = 0x08;
-inline constexpr std::uint8_t kKeyReturn = 0x0D;
-inline constexpr std::uint8_t kKeyEsc = 0x1B;
+inline constexpr std::uint8_t kKeyBackspace = pc98::key_code::kBackspace;
+inline constexpr std::uint8_t kKeyReturn = pc98::key_code::kReturn;
+inline constexpr std::uint8_t kKeyEsc = pc98::key_code::kEsc;
 
 // A key through DOS function 07h: no echo, type-ahead kept.
 inline std::uint8_t ReadKeyHidingCursor(Program& program) {

@@ -1,4 +1,4 @@
-#include "file_replacement.h"
+#include "fileio/safe_write.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -55,7 +56,39 @@ void RemoveLeftovers(const fs::path& folder) {
   ::closedir(directory);
 }
 
+// The folder a target lies in ("." for a bare name).
+fs::path FolderOf(const fs::path& target) {
+  return target.parent_path().empty() ? fs::path(".") : target.parent_path();
+}
+
 }  // namespace
+
+std::size_t ReadUpTo(int fd, void* data, std::size_t size) {
+  auto* bytes = static_cast<std::uint8_t*>(data);
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::read(fd, bytes + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
+
+std::size_t WriteUpTo(int fd, const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::write(fd, bytes + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = ENOSPC;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
+
+bool WriteAll(int fd, const void* data, std::size_t size) { return WriteUpTo(fd, data, size) == size; }
 
 bool FlushFolder(const fs::path& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -74,6 +107,13 @@ std::optional<FileReplacement> BeginReplacement(const fs::path& target) {
   replacement.target = target;
   struct stat old {};
   if (::stat(target.c_str(), &old) == 0) {
+    // Only a regular file is replaced: a device, pipe or folder under the
+    // name is never renamed over (as root that would put a file in place of
+    // /dev/null).
+    if (!S_ISREG(old.st_mode)) {
+      errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
+      return std::nullopt;
+    }
     replacement.replaces = true;
     replacement.mode = old.st_mode & kPermissionBits;
     replacement.owner = old.st_uid;
@@ -81,7 +121,7 @@ std::optional<FileReplacement> BeginReplacement(const fs::path& target) {
   } else if (errno != ENOENT) {
     return std::nullopt;
   }
-  const fs::path folder = target.parent_path();
+  const fs::path folder = FolderOf(target);
   RemoveLeftovers(folder);
   // A new file gets the usual mode (the umask applies); a replaced one is
   // private until it takes the old one's mode.
@@ -98,7 +138,7 @@ std::optional<FileReplacement> BeginReplacement(const fs::path& target) {
   return std::nullopt;
 }
 
-bool CommitReplacement(FileReplacement& replacement) {
+bool AdoptTarget(FileReplacement& replacement) {
   const int fd = replacement.descriptor;
   if (replacement.replaces) {
     // The owner first: a change of owner clears the set-id bits that the
@@ -107,21 +147,60 @@ bool CommitReplacement(FileReplacement& replacement) {
     if (::fchown(fd, replacement.owner, replacement.group) != 0) {
       (void)::fchown(fd, static_cast<uid_t>(-1), replacement.group);
     }
-    if (::fchmod(fd, replacement.mode) != 0) {
-      AbandonReplacement(replacement);
-      return false;
-    }
+    if (::fchmod(fd, replacement.mode) != 0) return false;
   }
-  if (::fsync(fd) != 0 || ::rename(replacement.temporary.c_str(), replacement.target.c_str()) != 0) {
+  return true;
+}
+
+bool FlushReplacement(FileReplacement& replacement) {
+  return AdoptTarget(replacement) && ::fsync(replacement.descriptor) == 0;
+}
+
+bool PlaceReplacement(FileReplacement& replacement) {
+  if (::rename(replacement.temporary.c_str(), replacement.target.c_str()) != 0) {
+    const int error = errno;
     AbandonReplacement(replacement);
+    errno = error;
     return false;
   }
   // The lock is held until the name is taken, so no cleaner removes the file
   // before; the data is flushed, so the close cannot lose any.
-  const bool flushed = FlushFolder(replacement.target.parent_path());
-  ::close(fd);
+  ::close(replacement.descriptor);
   replacement.descriptor = -1;
-  return flushed;
+  return true;
+}
+
+bool CommitReplacement(FileReplacement& replacement) {
+  if (!FlushReplacement(replacement)) {
+    const int error = errno;
+    AbandonReplacement(replacement);
+    errno = error;
+    return false;
+  }
+  return PlaceReplacement(replacement) && FlushFolder(FolderOf(replacement.target));
+}
+
+bool CommitNewFile(FileReplacement& replacement) {
+  if (!FlushReplacement(replacement)) {
+    const int error = errno;
+    AbandonReplacement(replacement);
+    errno = error;
+    return false;
+  }
+  // A hard link takes a free name only; where the file system has no links
+  // (some network and FUSE ones), an exclusive rename does the same.
+  int placed = ::link(replacement.temporary.c_str(), replacement.target.c_str());
+  if (placed != 0 && (errno == EPERM || errno == ENOSYS || errno == EOPNOTSUPP || errno == EXDEV)) {
+    placed =
+        ::renameat2(AT_FDCWD, replacement.temporary.c_str(), AT_FDCWD, replacement.target.c_str(), RENAME_NOREPLACE);
+  }
+  const int error = errno;
+  AbandonReplacement(replacement);
+  if (placed != 0) {
+    errno = error;
+    return false;
+  }
+  return FlushFolder(FolderOf(replacement.target));
 }
 
 void AbandonReplacement(FileReplacement& replacement) {
