@@ -14,22 +14,15 @@ void RealTimeDriver::Wait(pc98::Machine& machine, pc98::Ticks until, pc98::WaitR
   SleepResult slept = SleepResult::kUnwatched;
   // The last sleep went past `until`, through frames that run nothing.
   bool overslept = false;
-  // The last sleep ignored input until this repeat of a held key.
+  // The last sleep ignored input, which is taken in just before this time.
   std::optional<pc98::Ticks> ignored_until;
   for (;;) {
     const pc98::Ticks wall = port_.WallTicks();
     const pc98::Ticks ahead = reason == pc98::WaitReason::kPoll ? kPollSlackTicks : 0;
     pc98::Ticks target = std::min(until, wall + ahead);
     if (overslept) target = std::max(target, wall);
-    if (ignored_until) {
-      // What came meanwhile (a release, another key) is taken in just before
-      // the repeat, which it may stop.
-      const pc98::Ticks before_repeat = std::min(target, *ignored_until - 1);
-      if (before_repeat > machine.now()) machine.AdvanceTo(before_repeat);
-      ignored_until.reset();
-      watched_until_ = wall;
-      if (port_.PumpInput(machine)) return;
-    }
+    if (ignored_until && TakeIgnoredInput(machine, std::min(target, *ignored_until - 1), wall)) return;
+    ignored_until.reset();
     if (target > machine.now()) machine.AdvanceTo(target);
     // Input is taken in when a sleep woke for it, and otherwise once a
     // millisecond has passed unwatched (polls that come back to back).
@@ -39,22 +32,28 @@ void RealTimeDriver::Wait(pc98::Machine& machine, pc98::Ticks until, pc98::WaitR
       if (port_.PumpInput(machine)) return;
     }
     if (machine.now() >= until) return;
-    // A repeat of the held key is read at its own time, not at the frame.
-    if (reason == pc98::WaitReason::kKey && machine.keyboard().HasKeyWord()) return;
     // A poll with a long way to go (to the retrace, say) is as good a moment
     // as a wait for a key: the answer to a key is shown now, not at the
     // next frame. Polls of the key state, a line apart, are not.
     if (reason != pc98::WaitReason::kPoll || until - machine.now() > kPresentBeforeSleepTicks) port_.Idle(machine);
     const pc98::Ticks wake = WakeTime(machine, until, reason, wall);
     overslept = wake > until;
-    const pc98::Ticks ticks = wake - std::min(wake, wall);
-    if (IgnoresInput(machine, wake, wall)) {
-      ignored_until = std::min(wake, *machine.keyboard().NextRepeat());
-      slept = port_.SleepIgnoringInput(ticks);
-    } else {
-      slept = port_.Sleep(ticks);
-    }
+    slept = SleepUntil(machine, wake, wall, &ignored_until);
   }
+}
+
+bool RealTimeDriver::TakeIgnoredInput(pc98::Machine& machine, pc98::Ticks before, pc98::Ticks wall) {
+  if (before > machine.now()) machine.AdvanceTo(before);
+  watched_until_ = wall;
+  return port_.PumpInput(machine);
+}
+
+SleepResult RealTimeDriver::SleepUntil(const pc98::Machine& machine, pc98::Ticks wake, pc98::Ticks wall,
+                                       std::optional<pc98::Ticks>* ignored_until) {
+  const pc98::Ticks ticks = wake - std::min(wake, wall);
+  if (!IgnoresInput(machine, wake, wall)) return port_.Sleep(ticks);
+  *ignored_until = std::min(wake, *machine.keyboard().NextRepeat());
+  return port_.SleepIgnoringInput(ticks);
 }
 
 bool RealTimeDriver::IgnoresInput(const pc98::Machine& machine, pc98::Ticks wake, pc98::Ticks wall) {

@@ -20,6 +20,8 @@
 // have seen it in.
 #pragma once
 
+#include <optional>
+
 #include "machine/machine.h"
 
 namespace host {
@@ -85,6 +87,14 @@ class RealTimeDriver : public pc98::Driver {
   // that follows it. Input is then taken in just before the repeat or the
   // sleep's end, whichever comes first.
   static bool IgnoresInput(const pc98::Machine& machine, pc98::Ticks wake, pc98::Ticks wall);
+  // Sleeps until `wake`, ignoring input when it may; then sets
+  // ignored_until to the time just before which input is to be taken in.
+  SleepResult SleepUntil(const pc98::Machine& machine, pc98::Ticks wake, pc98::Ticks wall,
+                         std::optional<pc98::Ticks>* ignored_until);
+  // After a sleep that ignored input: moves the machine to `before` and
+  // takes in what came meanwhile (a release, another key), ahead of the
+  // repeat it may stop; true when a key went down or up.
+  bool TakeIgnoredInput(pc98::Machine& machine, pc98::Ticks before, pc98::Ticks wall);
   // The first frame start at or after t.
   static pc98::Ticks FirstFrameStartFrom(pc98::Ticks t);
 
