@@ -15,15 +15,20 @@ namespace {
 void AddEditorOptions(CLI::App& app, EditorOptions& options) {
   ScriptOptions& script = options.script;
   CLI::Option* script_option =
-      app.add_option("--script", script.script_path, "Run headless from a key script, in machine time");
+      app.add_option("--script", script.script_path, "Run headless from a key script, in machine time")
+          ->type_name("SCRIPT");
   // The outputs need --script; the window's options and --keys refuse it.
   CLI::Option* script_only[] = {
-      app.add_option("--screenshot", script.screenshot_path, "With --script: write a 640 x 400 PNG at the end"),
-      app.add_option("--text", script.text_path, "With --script: write the text screen as UTF-8 at the end"),
+      app.add_option("--screenshot", script.screenshot_path, "With --script: write a 640 x 400 PNG at the end")
+          ->type_name("PNG"),
+      app.add_option("--text", script.text_path, "With --script: write the text screen as UTF-8 at the end")
+          ->type_name("TXT"),
       app.add_option("--planes", script.planes_path,
-                     "With --script: write the blue, red, green and intensity planes (32,000 bytes each) at the end"),
+                     "With --script: write the blue, red, green and intensity planes (32,000 bytes each) at the end")
+          ->type_name("BIN"),
       app.add_option("--trace", script.trace_path,
-                     "With --script: write beeps, palette writes and the exit, one a line"),
+                     "With --script: write beeps, palette writes and the exit, one a line")
+          ->type_name("LOG"),
   };
   app.add_option("--drive", options.drive_values,
                  "Map a drive to a folder or a disk image: X=DIR, X=DIR,capacity=BYTES or X=IMAGE "
@@ -32,7 +37,8 @@ void AddEditorOptions(CLI::App& app, EditorOptions& options) {
   app.add_option("--colours", options.colours, "Run the editor in 8 colours (the default) or in 16 out of 4,096")
       ->check(CLI::IsMember({8, 16}));
   app.add_option("--palette", options.palette_path,
-                 "With --colours 16: the first analog palette, from a .gpl, JASC .pal or .hex file of 16 colours");
+                 "With --colours 16: the first analog palette, from a .gpl, JASC .pal or .hex file of 16 colours")
+      ->type_name("PALETTE");
   CLI::Option* not_with_script[] = {
       app.add_option("--scale", options.scale, "Window: pixels per screen dot")->check(CLI::Range(1, 8)),
       app.add_flag("--fullscreen", options.fullscreen, "Window: start in fullscreen"),
@@ -69,7 +75,8 @@ void AddLayoutOptions(CLI::App& command, LayoutOptions& options) {
           },
           "Slots across the sheet (default 4)")
       ->check(CLI::Range(1, velkor::kSlotCount));
-  command.add_option("--palette", options.palette, "The sheet's colours: a .gpl, .pal or .hex file")->type_name("FILE");
+  command.add_option("--palette", options.palette, "The sheet's colours: a .gpl, .pal or .hex file")
+      ->type_name("PALETTE");
   command
       .add_option("--colours", options.colours,
                   "8 (default) or 16: the L plane after G, 16 palette entries (the default analog palette unless "
@@ -91,6 +98,9 @@ void AddExport(CLI::App& command, ExportOptions& options) {
   command.add_option("--slots", options.slots, "Slots to write, such as 1-4,A,C (default all)")->type_name("LIST");
   command.add_option("--kind", options.kind, "What to write, instead of the extension (needed for -)")
       ->type_name("KIND");
+  command.add_option("--scale", options.scale, "PNG: each dot as N x N pixels (default 1)")
+      ->type_name("N")
+      ->check(CLI::Range(1, 16));
   command.add_flag("--preshift", options.preshift,
                    "C, NASM, bin: eight copies of each slot, a byte wider, shifted 0-7 dots right");
   command
@@ -137,7 +147,7 @@ void AddInfo(CLI::App& command, InfoOptions& options) {
 }
 
 void AddMkdisk(CLI::App& command, MkdiskOptions& options) {
-  command.add_option("FILE", options.file, "The image to write (it must not exist)")->required();
+  command.add_option("FILE", options.file, "The image to write (it must not exist)")->required()->type_name("IMAGE");
   command
       .add_option("--type", options.type, "The disk: 2hd (77 x 2 x 8 sectors of 1,024 bytes, the default), 1.44 or 2dd")
       ->check(CLI::IsMember({"2hd", "1.44", "2dd"}, CLI::ignore_case));
@@ -169,10 +179,11 @@ int Finish(const CommandOutcome& outcome) {
   return outcome.exit_code;
 }
 
-}  // namespace
+constexpr const char* kAbout = "VELKOR: a sprite-pattern editor of the PC-9801, in a window or run from a key script";
 
-std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line) {
-  CLI::App app{"VELKOR: a sprite-pattern editor of the PC-9801, in a window or run from a key script"};
+// Every option and subcommand on app, parsing into line; the subcommands
+// with what each one runs.
+std::vector<std::pair<const CLI::App*, Subcommand>> Register(CLI::App& app, CommandLine& line) {
   app.set_version_flag("--version", VersionText());
   UseOneLineErrors(app);
   AddEditorOptions(app, line.editor);
@@ -191,6 +202,81 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line) {
   AddList(*list_command, line.list_image);
   CLI::App* mkdisk_command = app.add_subcommand("mkdisk", "Write a blank formatted floppy disk image");
   AddMkdisk(*mkdisk_command, line.mkdisk_options);
+  // In the order of --help.
+  return {
+      {export_command, Subcommand::kExport}, {import_command, Subcommand::kImport},
+      {info_command, Subcommand::kInfo},     {preview_command, Subcommand::kPreview},
+      {list_command, Subcommand::kList},     {mkdisk_command, Subcommand::kMkdisk},
+  };
+}
+
+// The words a value of these kinds may be, beside the choices that checks
+// list ({8,16}) and the ranges they allow ([1 - 8]).
+std::vector<std::string> WordsOfValue(const std::string& value) {
+  if (value == "FORMAT") return {"t1brg", "t0brg", "brg"};
+  if (value == "KIND") return OutputKindWords();
+  if (value == "WxH") return {"8x8", "16x16", "24x24", "32x32", "40x40", "48x48"};
+  return {};
+}
+
+// "INT:{8,16}" gives INT and 8, 16; "INT:INT in [1 - 8]" INT and 1 to 8.
+void SplitTypeName(const std::string& type_name, OptionReference& option) {
+  const auto colon = type_name.find(':');
+  option.value = type_name.substr(0, colon);
+  const std::string check = colon == std::string::npos ? "" : type_name.substr(colon + 1);
+  int low = 0;
+  int high = 0;
+  if (check.size() > 2 && check.front() == '{' && check.back() == '}') {
+    std::string word;
+    for (const char c : check.substr(1, check.size() - 2) + ",") {
+      if (c != ',') {
+        word += c;
+      } else if (!word.empty()) {
+        option.choices.push_back(word);
+        word.clear();
+      }
+    }
+    option.only_choices = true;
+  } else if (std::sscanf(check.c_str(), "INT in [%d - %d]", &low, &high) == 2 && high - low < 32) {
+    for (int n = low; n <= high; ++n) option.choices.push_back(std::to_string(n));
+    option.only_choices = true;
+  } else {
+    option.choices = WordsOfValue(option.value);
+  }
+}
+
+CommandReference Describe(const CLI::App& command) {
+  CommandReference reference{command.get_name(), command.get_description(), {}};
+  for (const CLI::Option* option : command.get_options()) {
+    OptionReference entry;
+    for (const auto& name : option->get_snames()) entry.names.push_back("-" + name);
+    for (const auto& name : option->get_lnames()) entry.names.push_back("--" + name);
+    entry.positional = option->get_positional() && !option->nonpositional();
+    if (entry.positional) entry.names.push_back(option->get_name(true));
+    if (option->get_items_expected_max() > 0) SplitTypeName(option->get_type_name(), entry);
+    entry.default_value = option->get_default_str();
+    entry.description = option->get_description();
+    entry.required = option->get_required();
+    entry.repeats = option->get_expected_max() > 1 || option->get_items_expected_max() > 1;
+    reference.options.push_back(entry);
+  }
+  return reference;
+}
+
+}  // namespace
+
+std::vector<CommandReference> DescribeCommandLine() {
+  CommandLine line;
+  CLI::App app{kAbout};
+  const auto commands = Register(app, line);
+  std::vector<CommandReference> references{Describe(app)};
+  for (const auto& command : commands) references.push_back(Describe(*command.first));
+  return references;
+}
+
+std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line) {
+  CLI::App app{kAbout};
+  const auto commands = Register(app, line);
 
   try {
     app.parse(argc, argv);
@@ -198,10 +284,6 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line) {
     const int code = app.exit(error);
     return code == 0 ? kExitDone : kExitBadInput;
   }
-  const std::pair<const CLI::App*, Subcommand> commands[] = {
-      {export_command, Subcommand::kExport}, {import_command, Subcommand::kImport},   {info_command, Subcommand::kInfo},
-      {mkdisk_command, Subcommand::kMkdisk}, {preview_command, Subcommand::kPreview}, {list_command, Subcommand::kList},
-  };
   for (const auto& [command, subcommand] : commands) {
     if (command->parsed()) {
       line.subcommand = subcommand;

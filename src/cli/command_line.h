@@ -18,7 +18,7 @@ namespace host {
 struct EditorOptions {
   ScriptOptions script;
   std::vector<std::string> drive_values;
-  int scale = 2;
+  int scale = 0;  // --scale; 0: not given (the window picks its default)
   bool fullscreen = false;
   bool mute = false;
   bool keys = false;
@@ -52,6 +52,28 @@ inline constexpr const char* kUsageLine =
 // the line "velkor: what is wrong" (followed by the usage line when no
 // subcommand was given).
 std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line);
+
+// The options and subcommands as ParseCommandLine registers them, for the
+// manual pages and the shell completions made at build time
+// (gen/make_reference.cpp), so that neither can drift from --help.
+struct OptionReference {
+  std::vector<std::string> names;    // "-s", "--size"; a positional's own name
+  std::string value;                 // what the value is called ("WxH", "FILE.DAT"); empty for a flag
+  std::vector<std::string> choices;  // the words a value may be, when they are few
+  bool only_choices = false;         // a check allows only those
+  std::string default_value;         // as --help shows it, or empty
+  std::string description;
+  bool positional = false;
+  bool required = false;
+  bool repeats = false;  // may be given more than once (or takes several values)
+};
+struct CommandReference {
+  std::string name;  // empty for velkor itself
+  std::string description;
+  std::vector<OptionReference> options;
+};
+// velkor itself first, then each subcommand in the order of --help.
+std::vector<CommandReference> DescribeCommandLine();
 
 // Runs the subcommand that line names (not kNone) and returns its exit code;
 // its output and its one error line are written.

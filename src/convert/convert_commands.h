@@ -20,6 +20,7 @@ struct ExportOptions {
   std::string kind;       // empty: the output name's extension
   bool preshift = false;  // C, NASM and bin: eight copies a slot, shifted 0-7 dots (preshift.h)
   int wait = 0;           // GIF and JSON: machine frames a slot is shown; 0: not given
+  int scale = 1;          // PNG: each dot as scale x scale pixels
 };
 
 // The wait of the editor's test animation at its first speed: 2 x 4 frames.

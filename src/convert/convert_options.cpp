@@ -67,6 +67,12 @@ constexpr KindName kKinds[] = {
 
 }  // namespace
 
+std::vector<std::string> OutputKindWords() {
+  std::vector<std::string> words;
+  for (const KindName& name : kKinds) words.emplace_back(name.word);
+  return words;
+}
+
 std::string CheckSize(const std::string& text) {
   const auto size = ParseSize(text);
   if (!size) return "not a size WxH such as 32x32";

@@ -62,6 +62,8 @@ enum class OutputKind {
 // The kind of an output name's extension (any case) or of a --kind word
 // (png, c, h, asm, inc, json, gpl, pal, hex, bin, gif).
 std::optional<OutputKind> OutputKindOf(std::string_view word_or_path, bool is_path);
+// Those words, for the manual pages and the completions.
+std::vector<std::string> OutputKindWords();
 bool IsTextKind(OutputKind kind);
 
 // The durations of `count` frames each shown for `wait` machine frames

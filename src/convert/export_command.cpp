@@ -150,7 +150,8 @@ std::optional<FileError> Render(OutputKind kind, const PatternLayout& layout, co
   switch (kind) {
     case OutputKind::kPng: {
       const SourcePart& part = output.parts[0];
-      const IndexedImage sheet = SlotSheet(layout, part.data, part.slots, options.layout.columns);
+      const IndexedImage sheet =
+          Magnified(SlotSheet(layout, part.data, part.slots, options.layout.columns), options.scale);
       bytes = EncodeIndexedPng(sheet, colours, layout.transparency ? layout.TransparentIndex() : -1, &why);
       if (bytes.empty()) return FileError{output.path, "cannot make the PNG (" + why + ")", kExitIoFailure};
       break;

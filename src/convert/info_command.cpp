@@ -5,6 +5,7 @@
 
 #include "convert/convert_commands.h"
 #include "convert/image_path.h"
+#include "convert/pattern_source.h"
 
 namespace host {
 namespace {
@@ -95,12 +96,6 @@ std::string SlotText(const PatternLayout& layout, const std::uint8_t* data, int 
   std::string text = std::to_string(opaque) + " opaque dots";
   if (layout.transparency) text += ", " + std::to_string(transparent) + " transparent dots";
   return text;
-}
-
-std::string PlaneName(const PatternLayout& layout, int position) {
-  static constexpr const char* kColourPlanes[] = {"B", "R", "G", "L"};
-  if (layout.transparency) return position == 0 ? "T" : kColourPlanes[position - 1];
-  return kColourPlanes[position];
 }
 
 // Each plane of the slot as rows of '#' (bit set) and '.', the row's bytes

@@ -103,6 +103,17 @@ IndexedImage SlotSheet(const PatternLayout& layout, std::span<const std::uint8_t
   return image;
 }
 
+IndexedImage Magnified(const IndexedImage& image, int scale) {
+  if (scale <= 1) return image;
+  IndexedImage large{image.width * scale, image.height * scale, {}};
+  large.index.reserve(static_cast<std::size_t>(large.width) * static_cast<std::size_t>(large.height));
+  for (int y = 0; y < large.height; ++y) {
+    const auto row = image.index.begin() + static_cast<std::ptrdiff_t>(y / scale) * image.width;
+    for (int x = 0; x < large.width; ++x) large.index.push_back(row[x / scale]);
+  }
+  return large;
+}
+
 std::string PatternSheetPng(const PatternLayout& layout, std::span<const std::uint8_t> data, int slot_count,
                             int columns, std::span<const PaletteColour> colours, std::string* error) {
   if (colours.size() < static_cast<std::size_t>(layout.Colours())) {

@@ -20,6 +20,9 @@ namespace host {
 IndexedImage SlotSheet(const velkor::PatternLayout& layout, std::span<const std::uint8_t> data,
                        std::span<const int> slots, int columns);
 
+// The image with each dot as scale x scale pixels.
+IndexedImage Magnified(const IndexedImage& image, int scale);
+
 // The PNG of slots 1 .. slot_count of data as a sheet, `columns` cells
 // across, with the colours as palette entries 0 .. n - 1 and, with a T plane,
 // the transparent entry after them. Empty with a message on failure.

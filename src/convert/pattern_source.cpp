@@ -21,12 +21,6 @@ std::string Upper(std::string text) {
   return text;
 }
 
-std::string PlaneName(const PatternLayout& layout, int position) {
-  static constexpr const char* kColourPlanes[] = {"B", "R", "G", "L"};
-  if (layout.transparency) return position == 0 ? "T" : kColourPlanes[position - 1];
-  return kColourPlanes[position];
-}
-
 std::vector<std::string> PlaneNames(const PatternLayout& layout) {
   std::vector<std::string> names;
   for (int position = 0; position < layout.PlaneCount(); ++position) names.push_back(PlaneName(layout, position));
@@ -151,6 +145,12 @@ std::string PaletteComment(const PatternLayout& layout) {
 }
 
 }  // namespace
+
+std::string PlaneName(const PatternLayout& layout, int position) {
+  static constexpr const char* kColourPlanes[] = {"B", "R", "G", "L"};
+  if (layout.transparency) return position == 0 ? "T" : kColourPlanes[position - 1];
+  return kColourPlanes[position];
+}
 
 std::vector<std::string> IdentifiersOf(const std::vector<std::string>& files) {
   std::vector<std::string> names;

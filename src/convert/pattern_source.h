@@ -29,6 +29,10 @@ struct SourceExtras {
   std::vector<std::uint8_t> palette;
 };
 
+// The name of the plane at a position of the slot's plane order: "T", "B",
+// "R", "G" or "L".
+std::string PlaneName(const velkor::PatternLayout& layout, int position);
+
 // Valid C and NASM identifiers from the files' names (their base name without
 // extension): letters, digits and '_', never starting with a digit, distinct
 // from each other even when upper-cased.

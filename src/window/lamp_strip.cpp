@@ -8,7 +8,6 @@ namespace host {
 namespace {
 
 constexpr std::string_view kNames[3] = {"KANA", "CAPS", "KEYPAD"};
-constexpr std::uint32_t kLabelColour = 0xD0D0D0;
 
 void Fill(SDL_Surface* surface, int x, int y, int width, int height, std::uint32_t colour) {
   SDL_Rect rect{x, y, width, height};
@@ -40,6 +39,10 @@ void DrawLampStrip(SDL_Surface* surface, const SDL_Rect& strip, const Lamps& lam
     const int left = strip.x + kLampLeft[i];
     Fill(surface, left, lamp_top, kLampSize, kLampSize, lit[i] ? kLampLit : kLampUnlit);
     Label(surface, left + kLampSize + 4, strip.y + (strip.h - 16) / 2, kNames[i], kLabelColour);
+  }
+  if (lamps.hint) {
+    const int width = static_cast<int>(kHelpHint.size()) * 8;
+    Label(surface, strip.x + strip.w - 8 - width, strip.y + (strip.h - 16) / 2, kHelpHint, kLabelColour);
   }
 }
 

@@ -1,12 +1,14 @@
 // The strip along the window's bottom edge, outside the picture: the
 // keyboard's KANA and CAPS lamps and the laptop keypad switch, each a small
-// lamp with its name, and the flash that stands in for a beep that cannot
-// be heard. The same states make the window title.
+// lamp with its name, the flash that stands in for a beep that cannot be
+// heard, and on the first screen the keys that give help. The same states make the window title.
 #pragma once
 
 #include <SDL_surface.h>
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace host {
 
@@ -15,6 +17,7 @@ struct Lamps {
   bool caps = false;
   bool keypad_digits = false;  // the main-row digits act as the keypad
   bool flash = false;          // a muted beep is being shown
+  bool hint = false;           // the help keys are named at the right end (until the first key)
   bool operator==(const Lamps&) const = default;
 };
 
@@ -23,6 +26,10 @@ inline constexpr std::uint32_t kLampLit = 0xFFB000;
 inline constexpr std::uint32_t kLampUnlit = 0x402C00;
 inline constexpr std::uint32_t kStripColour = 0x202020;
 inline constexpr std::uint32_t kStripFlashColour = 0xC0C0C0;
+
+// The hint of the help keys, right-aligned in the strip.
+inline constexpr std::string_view kHelpHint = "End (HELP): commands  SHIFT+F11: key help";
+inline constexpr std::uint32_t kLabelColour = 0xD0D0D0;
 
 // The lamps' places along the strip, from its left end, in window pixels:
 // KANA, CAPS, KEYPAD.

@@ -11,6 +11,15 @@ int PictureHeightAt(int scale, Aspect aspect) {
   return scale * (aspect == Aspect::kMonitor ? kPictureWidth * 3 / 4 : kPictureHeight);
 }
 
+int LargestScaleThatFits(int wanted, int area_width, int area_height, Aspect aspect) {
+  int scale = std::max(1, wanted);
+  while (scale > 1 &&
+         (kPictureWidth * scale > area_width || PictureHeightAt(scale, aspect) + kLampStripHeight > area_height)) {
+    --scale;
+  }
+  return scale;
+}
+
 PictureFit FitPicture(int area_width, int area_height, const FitOptions& options) {
   const int base_height = PictureHeightAt(1, options.aspect);
   PictureFit fit;

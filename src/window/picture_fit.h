@@ -30,6 +30,13 @@ inline constexpr int kLampStripHeight = 20;
 // The picture's height at a whole scale: 400 lines, or 480 for 4:3.
 int PictureHeightAt(int scale, Aspect aspect);
 
+// The scale a window opens at without --scale.
+inline constexpr int kDefaultScale = 2;
+
+// The largest whole scale up to `wanted` whose window (the picture and the
+// lamp strip) fits an area of that size; at least 1.
+int LargestScaleThatFits(int wanted, int area_width, int area_height, Aspect aspect);
+
 // The fit in an area (the window less the lamp strip). At least scale 1,
 // so a window smaller than the picture shows its top left.
 PictureFit FitPicture(int area_width, int area_height, const FitOptions& options);

@@ -90,6 +90,7 @@ bool SdlHost::HandleKey(pc98::Machine& machine, const SDL_KeyboardEvent& key) {
   const SDL_Scancode scancode = key.keysym.scancode;
   if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return false;
   const bool down = key.type == SDL_KEYDOWN;
+  key_pressed_ = key_pressed_ || down;
   if (help_) {
     if (down) CloseHelp();
     return false;
@@ -230,6 +231,7 @@ void SdlHost::UpdateLamps(const pc98::Machine& machine) {
   lamps.caps = (locks & pc98::kCapsBit) != 0;
   lamps.keypad_digits = keypad_digits_;
   lamps.flash = flash_until_.has_value();
+  lamps.hint = !key_pressed_;
   if (lamps == lamps_) return;
   const bool title_changes =
       lamps.kana != lamps_.kana || lamps.caps != lamps_.caps || lamps.keypad_digits != lamps_.keypad_digits;

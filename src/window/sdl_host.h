@@ -121,6 +121,7 @@ class SdlHost : public HostPort, public pc98::MachineObserver {
   // may have drawn its answer before the next frame starts.
   bool input_since_check_ = false;
   HeldKeys held_;
+  bool key_pressed_ = false;  // a key went down since the start: the help hint is gone
   bool keypad_digits_ = false;
   std::optional<HelpScreen> help_;  // the screen whose help is open
   Picture with_help_;               // picture_ with the help drawn over it

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "core/program.h"
@@ -29,6 +30,35 @@ bool ShowsOnScreen() {
   if (name != "offscreen" && name != "dummy") return true;
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   return asked != nullptr && name == asked;
+}
+
+// The screen's usable area for a window: the first display's, less the
+// panels of the desktop.
+std::optional<SDL_Rect> UsableArea() {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return std::nullopt;
+  return usable;
+}
+
+// The window's first size fits the usable area with its frame (the title
+// line) on the screen: the scale asked for, or the largest smaller one
+// that fits. The frame is known once the window is shown; when it does
+// not fit with it, the window is made smaller and centred again. A --scale
+// too large is one line on stderr.
+int FitToScreen(SDL_Window* window, const WindowOptions& options, int scale) {
+  const auto usable = UsableArea();
+  if (!usable) return scale;
+  int top = 0;
+  int left = 0;
+  int bottom = 0;
+  int right = 0;
+  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+  const int fitting = LargestScaleThatFits(scale, usable->w - left - right, usable->h - top - bottom, options.aspect);
+  if (fitting < scale) {
+    SDL_SetWindowSize(window, kPictureWidth * fitting, PictureHeightAt(fitting, options.aspect) + kLampStripHeight);
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+  return fitting;
 }
 
 // SDL for the run: video, and audio unless muted; shut down in reverse.
@@ -72,12 +102,21 @@ class SdlSession {
     // --fullscreen goes through the window's own key (SdlHost), so that
     // leaving fullscreen finds the window's size and place.
     const Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
-    window_ = SDL_CreateWindow("VELKOR", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kPictureWidth * options.scale,
-                               PictureHeightAt(options.scale, options.aspect) + kLampStripHeight, flags);
+    const int wanted = options.scale == 0 ? kDefaultScale : options.scale;
+    const auto usable = UsableArea();
+    int scale = usable ? LargestScaleThatFits(wanted, usable->w, usable->h, options.aspect) : wanted;
+    window_ = SDL_CreateWindow("VELKOR", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kPictureWidth * scale,
+                               PictureHeightAt(scale, options.aspect) + kLampStripHeight, flags);
     if (window_ == nullptr) {
       std::fprintf(stderr, "velkor: cannot open the window (%s); use --script FILE to run without one\n",
                    SDL_GetError());
       return false;
+    }
+    scale = FitToScreen(window_, options, scale);
+    if (options.scale != 0 && scale < options.scale && usable) {
+      std::fprintf(stderr,
+                   "velkor: --scale %d: the window would not fit the screen (%d x %d usable); using --scale %d\n",
+                   options.scale, usable->w, usable->h, scale);
     }
     // Keys are read as keys; no text input or input method is needed.
     SDL_StopTextInput();

@@ -10,7 +10,7 @@
 namespace host {
 
 struct WindowOptions {
-  int scale = 2;
+  int scale = 0;  // --scale; 0: not given (kDefaultScale)
   bool fullscreen = false;
   bool mute = false;
   Aspect aspect = Aspect::kSquareDots;

@@ -45,7 +45,7 @@ namespace window_plugin {
 
 // The window's settings as the command line gave them.
 struct WindowValues {
-  int scale = 2;
+  int scale = 0;  // 0: not given
   bool fullscreen = false;
   bool mute = false;
   bool monitor_aspect = false;

@@ -179,3 +179,39 @@ TEST(ConvertRoundTrip, IndexedSheetsImportAndExportToTheSamePixels) {
 }
 
 }  // namespace
+
+namespace {
+
+// --scale N: every dot of the sheet as an N x N block of the same index.
+TEST(ConvertRoundTrip, AScaledSheetHasEachDotAsABlock) {
+  const SizeFormat c{16, 16, "t1brg"};
+  ScratchFolder folder;
+  convert_test::WriteFile(folder / "S.DAT", convert_test::EditorFile(c));
+  ASSERT_EQ(Export(c, folder / "S.DAT", folder / "one.png").error, "");
+  int width = 0;
+  int height = 0;
+  const auto one = convert_test::PngIndices(ReadFile(folder.path() / "one.png"), &width, &height);
+  for (const int scale : {1, 3, 16}) {
+    host::ExportOptions options;
+    options.layout = convert_test::OptionsOf(c);
+    options.inputs = {folder / "S.DAT"};
+    options.output = folder / "big.png";
+    options.scale = scale;
+    ASSERT_EQ(host::RunExport(options).error, "");
+    int big_width = 0;
+    int big_height = 0;
+    const auto big = convert_test::PngIndices(ReadFile(folder.path() / "big.png"), &big_width, &big_height);
+    ASSERT_EQ(big_width, width * scale);
+    ASSERT_EQ(big_height, height * scale);
+    int differ = 0;
+    for (int y = 0; y < big_height; ++y) {
+      for (int x = 0; x < big_width; ++x) {
+        differ +=
+            big[static_cast<size_t>(y * big_width + x)] != one[static_cast<size_t>(y / scale * width + x / scale)];
+      }
+    }
+    EXPECT_EQ(differ, 0) << scale;
+  }
+}
+
+}  // namespace

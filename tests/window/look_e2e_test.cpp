@@ -5,6 +5,7 @@
 
 #include <thread>
 
+#include "window/lamp_strip.h"
 #include "window/window_session.h"
 
 namespace {
@@ -100,6 +101,27 @@ class LookEndToEnd : public window_test::WindowSession {
 
   Picture menu_[2];
 };
+
+// The first screen names the help keys in the strip, until the first key.
+TEST_F(LookEndToEnd, TheFirstScreenHintsAtTheHelpKeysUntilTheFirstKey) {
+  const unsigned long window = OpenWindow("velkor-look-hint");
+  ASSERT_NE(window, 0u);
+  const int hint_left = kLampWindowWidth - 8 - static_cast<int>(host::kHelpHint.size()) * 8;
+  const auto hint_pixels = [&] {
+    const Picture pixels = WindowPixels(window, kLampWindowWidth, kLampWindowHeight);
+    int count = 0;
+    if (pixels.empty()) return -1;
+    for (int y = kLampWindowHeight - kStrip; y < kLampWindowHeight; ++y) {
+      for (int x = hint_left; x < kLampWindowWidth; ++x) {
+        count += pixels[static_cast<std::size_t>(y) * kLampWindowWidth + x] == host::kLabelColour ? 1 : 0;
+      }
+    }
+    return count;
+  };
+  EXPECT_TRUE(WaitFor([&] { return hint_pixels() > 100; })) << hint_pixels();
+  Key("space");  // at the menu: clears the message area
+  EXPECT_EQ(WaitForValue(hint_pixels, 0), 0);
+}
 
 TEST_F(LookEndToEnd, LampsFollowKanaCapsAndTheKeypadSwitch) {
   const unsigned long window = OpenWindow("velkor-look-lamps");

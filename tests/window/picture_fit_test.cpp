@@ -12,6 +12,31 @@ using host::Aspect;
 using host::FitOptions;
 using host::PictureFit;
 
+// The window's first scale: the one wanted, or the largest smaller one
+// whose picture and lamp strip fit the area.
+TEST(PictureFitTest, FirstScaleIsTheLargestUpToTheWantedOneThatFits) {
+  struct Case {
+    int wanted, width, height;
+    Aspect aspect;
+    int scale;
+  };
+  const Case cases[] = {
+      {3, 1920, 1050, Aspect::kSquareDots, 2},  // 1,220 lines do not fit
+      {2, 1920, 1050, Aspect::kSquareDots, 2},
+      {2, 1280, 780, Aspect::kSquareDots, 1},  // an 800-line screen less a title line
+      {2, 1280, 820, Aspect::kSquareDots, 2},  // the lamp strip just fits
+      {2, 1279, 2000, Aspect::kSquareDots, 1},
+      {4, 2560, 1600, Aspect::kSquareDots, 3},
+      {2, 1920, 1000, Aspect::kMonitor, 2},
+      {2, 1920, 979, Aspect::kMonitor, 1},    // 960 lines and the strip
+      {3, 300, 200, Aspect::kSquareDots, 1},  // never below 1
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(host::LargestScaleThatFits(c.wanted, c.width, c.height, c.aspect), c.scale)
+        << c.wanted << " in " << c.width << " x " << c.height;
+  }
+}
+
 TEST(PictureFitTest, LargestWholeScaleCentredOrAnyScaleWhenSmooth) {
   struct Case {
     int width, height;
@@ -50,6 +75,34 @@ TEST(LampStripTest, TitleNamesTheLitLamps) {
   EXPECT_EQ(host::TitleWithLamps({.kana = true}), "VELKOR - KANA");
   EXPECT_EQ(host::TitleWithLamps({.caps = true, .keypad_digits = true}), "VELKOR - CAPS KEYPAD");
   EXPECT_EQ(host::TitleWithLamps({.kana = true, .caps = true, .flash = true}), "VELKOR - KANA CAPS");
+}
+
+// The help hint is drawn at the strip's right end, clear of the lamps, and
+// only while asked for.
+TEST(LampStripTest, TheHelpHintShowsAtTheRightEndOnlyWhileAsked) {
+  constexpr int kWidth = 640;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, host::kLampStripHeight, 32, SDL_PIXELFORMAT_RGB888);
+  ASSERT_NE(surface, nullptr);
+  const SDL_Rect strip{0, 0, kWidth, host::kLampStripHeight};
+  const auto label_pixels = [&](int from, int to) {
+    int count = 0;
+    for (int y = 0; y < surface->h; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
+                                                               y * surface->pitch);
+      for (int x = from; x < to; ++x) count += (row[x] & 0xFFFFFF) == host::kLabelColour ? 1 : 0;
+    }
+    return count;
+  };
+  const int hint_left = kWidth - 8 - static_cast<int>(host::kHelpHint.size()) * 8;
+  const int lamps_right = host::kLampLeft[2] + host::kLampSize + 4 + 6 * 8;  // "KEYPAD"
+  ASSERT_GT(hint_left, lamps_right);
+  host::DrawLampStrip(surface, strip, {.hint = true});
+  EXPECT_GT(label_pixels(hint_left, kWidth), 100);
+  const int lamp_labels = label_pixels(0, lamps_right);
+  host::DrawLampStrip(surface, strip, {});
+  EXPECT_EQ(label_pixels(lamps_right, kWidth), 0);
+  EXPECT_EQ(label_pixels(0, lamps_right), lamp_labels);
+  SDL_FreeSurface(surface);
 }
 
 TEST(LaptopKeypadTest, MainRowKeysStandForTheKeypad) {

@@ -62,7 +62,7 @@ std::vector<std::string> TestFolder::Names() const {
   return names;
 }
 
-void WindowSession::StartDisplay(Manager manager) {
+void WindowSession::StartDisplay(Manager manager, const std::string& screen) {
   std::vector<std::string> tools = {"Xvfb", "xdotool"};
   if (manager == Manager::kOpenbox) tools.push_back("openbox");
   for (const auto& tool : tools) {
@@ -71,7 +71,7 @@ void WindowSession::StartDisplay(Manager manager) {
 #if !VELKOR_HAVE_X11
   GTEST_SKIP() << "built without the X11 client library";
 #endif
-  xvfb_ = std::make_unique<Xvfb>();
+  xvfb_ = std::make_unique<Xvfb>(screen);
   ASSERT_FALSE(xvfb_->display().empty()) << "Xvfb did not start";
   x_ = std::make_unique<XClient>(xvfb_->display());
   ASSERT_TRUE(x_->connected()) << "cannot connect to " << xvfb_->display();

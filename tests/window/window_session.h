@@ -82,8 +82,9 @@ class WindowSession : public ::testing::Test {
   enum class Manager { kNone, kOpenbox };
   explicit WindowSession(Manager manager = Manager::kNone) : display_manager_(manager) {}
   void SetUp() override { StartDisplay(display_manager_); }
-  // Starts the X server (and the manager); skips when a tool is missing.
-  void StartDisplay(Manager manager);
+  // Starts the X server of that screen size (and the manager); skips when
+  // a tool is missing.
+  void StartDisplay(Manager manager, const std::string& screen = "1600x1000x24");
 
   // Starts velkor (velkor_) with the arguments on a fresh drive folder of
   // that name (drive_), in the folder given or else beside the drive, and
