@@ -6,7 +6,9 @@
 //         first 64 bytes, the first half of the FAT (in both FATs), of the
 //         root directory, then clusters 2 and 3.
 // Nothing crashes or hangs; an image that is taken has its sectors inside
-// the file; a file system found sound reads every file it lists, and stays
+// the file, and with every sector written it reads again as the same disk
+// with each sector as written (no sector's bytes lie over another's or over
+// a header); a file system found sound reads every file it lists, and stays
 // sound after a new file is written into it, which then reads back.
 #include "dos/disk_image.h"
 
@@ -25,6 +27,8 @@ namespace {
 void Check(bool holds) {
   if (!holds) std::abort();
 }
+
+constexpr std::size_t kBootParameterBytes = 0x24;
 
 constexpr const char* kNames[] = {"disk.hdm", "disk.fdi", "disk.d88", "disk"};
 
@@ -105,6 +109,26 @@ void WriteAndCheck(pc98::DiskImage& image, const pc98::FatLayout& layout, std::u
   Check(read == data);
 }
 
+// A copy of the image with every sector written, read again. The boot
+// sector's parameters stay: a raw image of no standard size is known by them.
+void ExpectSectorsStayApart(const pc98::DiskImage& image, const char* name) {
+  pc98::DiskImage written = image;
+  const auto first = image.Sector(0);
+  const auto byte = [&](std::uint32_t lba, std::size_t i) {
+    return lba == 0 && i < kBootParameterBytes ? first[i] : static_cast<std::uint8_t>(lba * 29 + i + 1);
+  };
+  for (std::uint32_t lba = 0; lba < written.sector_count(); ++lba) {
+    const auto sector = written.Sector(lba);
+    for (std::size_t i = 0; i < sector.size(); ++i) sector[i] = byte(lba, i);
+  }
+  const pc98::ParsedImage again = pc98::ParseDiskImage(written.bytes(), name);
+  Check(again.image && again.image->format() == image.format() && again.image->geometry() == image.geometry());
+  for (std::uint32_t lba = 0; lba < again.image->sector_count(); ++lba) {
+    const auto sector = again.image->Sector(lba);
+    for (std::size_t i = 0; i < sector.size(); ++i) Check(sector[i] == byte(lba, i));
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -124,6 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::uint32_t lba = 0; lba < image.sector_count(); ++lba) {
     Check(image.Sector(lba).data() + image.sector_bytes() <= image.bytes().data() + image.bytes().size());
   }
+  ExpectSectorsStayApart(image, kNames[(mode >> 1) & 3]);
   const std::uint32_t second = std::min<std::uint32_t>(1, image.sector_count() - 1);
   const pc98::LayoutResult layout = pc98::ReadLayout(image.Sector(0), image.Sector(second), image.geometry());
   if (!layout.layout) return 0;

@@ -84,6 +84,14 @@ TEST_F(ImagePathTest, OutputsGoOntoTheDiskAndInputsComeFromIt) {
   EXPECT_EQ(listed.out.substr(0, listed.out.find("\n", 10)),
             "FILES *.*\nHERO.DAT         1536\u3000   SPRITES.BIN       128");
   EXPECT_NE(listed.out.find("\u3000バイト\u3000フリー\n"), std::string::npos);
+  const auto folder_listed = RunCommand(Velkor({"ls", image + ":GAME"}));
+  const std::string sheet_size = std::to_string(OnDisk("GAME/SHEET.PNG").size());
+  EXPECT_EQ(folder_listed.out.substr(0, folder_listed.out.find('\n', 10) + 1),
+            "FILES *.*\nSHEET.PNG    " + std::string(8 - sheet_size.size(), ' ') + sheet_size + "\n");
+  const auto not_an_image = RunCommand(Velkor({"ls", folder / "P.DAT"}));
+  EXPECT_EQ(not_an_image.exit_code, 2);
+  EXPECT_EQ(not_an_image.err.rfind("velkor: " + folder / "P.DAT" + ": not a usable disk image (", 0), 0u)
+      << not_an_image.err;
 }
 
 TEST_F(ImagePathTest, AProtectedFullOrDamagedDiskIsRefusedAndStaysAsItWas) {
@@ -145,6 +153,34 @@ TEST_F(ImagePathTest, AProtectedFullOrDamagedDiskIsRefusedAndStaysAsItWas) {
   EXPECT_EQ(no_image.err, "velkor: nothere.hdm:X.PNG: no such disk image: nothere.hdm\n");
   EXPECT_FALSE(std::filesystem::exists(folder / "nothere.hdm"));
   EXPECT_FALSE(std::filesystem::exists(folder / "x.png"));
+}
+
+// Killed at any moment of a write onto the disk, the image is the old one
+// or the new one: the FAT clean, the file whole in its old or new form.
+TEST_F(ImagePathTest, AKillAtAnyMomentLeavesTheOldFileOrTheNew) {
+  const std::string timeout = velkor_test::FindProgram("timeout");
+  ASSERT_FALSE(timeout.empty());
+  ASSERT_EQ(Export({"P.DAT", "--kind", "bin", "-o", "game.hdm:HERO.BIN"}).err, "");
+  const std::string old_bytes = OnDisk("HERO.BIN");
+  std::string new_bytes;
+  int killed = 0;
+  for (int step = 0; step < 24; ++step) {
+    const std::string delay = std::to_string((step + 1) / 1000.0);  // 1 to 24 ms
+    const auto run = RunCommand({timeout, "-s", "KILL", delay, VELKOR_BINARY, "export", "-s", "16x16", "P.DAT",
+                                 "--preshift", "-o", "game.hdm:HERO.BIN"},
+                                "", folder.path().string());
+    killed += run.exit_code != 0 ? 1 : 0;
+    ExpectClean();
+    const std::string now = OnDisk("HERO.BIN");
+    if (now != old_bytes) {
+      if (new_bytes.empty()) new_bytes = now;
+      EXPECT_EQ(now, new_bytes) << delay;
+      EXPECT_EQ(now.size(), 12u * 8 * 3 * 16 * 4) << delay;
+    }
+    // Back to the old file for the next try.
+    ASSERT_EQ(Export({"P.DAT", "--kind", "bin", "-o", "game.hdm:HERO.BIN"}).err, "");
+  }
+  EXPECT_GT(killed, 0);
 }
 
 }  // namespace
