@@ -266,4 +266,22 @@ void Console::SelectCharset(const EscapeSequence& s) {
 
 void Console::RawPosition(const EscapeSequence& s) { MoveTo(s.Parameter(0) - 0x20, s.Parameter(1) - 0x20); }
 
+void Console::Save(ImageWriter& out) const {
+  out.Value(attribute_);
+  out.Value(graph_mode_);
+  out.Value(pending_wrap_);
+  out.Value(lead_byte_);
+  out.Value(saved_row_);
+  out.Value(saved_column_);
+}
+
+void Console::Restore(ImageReader& in) {
+  in.Value(attribute_);
+  in.Value(graph_mode_);
+  in.Value(pending_wrap_);
+  in.Value(lead_byte_);
+  in.Value(saved_row_);
+  in.Value(saved_column_);
+}
+
 }  // namespace pc98

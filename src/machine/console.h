@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "console_parser.h"
+#include "memory_image.h"
 #include "text_screen.h"
 
 namespace pc98 {
@@ -32,6 +33,11 @@ class Console {
   // True while the cursor stands in column 80 after a character was written
   // there.
   bool pending_wrap() const { return pending_wrap_; }
+
+  // The attribute, the character set, the pending wrap and the saved cursor,
+  // as bytes (memory_image.h); an escape sequence half written is not kept.
+  void Save(ImageWriter& out) const;
+  void Restore(ImageReader& in);
 
  private:
   using ControlHandler = void (Console::*)();
@@ -105,6 +111,9 @@ class Console {
   int saved_row_ = 0;
   int saved_column_ = 0;
   std::uint8_t lead_byte_ = 0;  // a Shift-JIS lead byte waiting for its trail byte
+
+ public:
+  static constexpr std::size_t kImageBytes = 4 + 2 * sizeof(int);
 };
 
 }  // namespace pc98

@@ -59,4 +59,23 @@ void Graphics::WriteAnalogPort(std::uint8_t port, std::uint8_t value) {
   }
 }
 
+void Graphics::Save(ImageWriter& out) const {
+  out.Value(planes_);
+  out.Value(digital_);
+  out.Value(analog_);
+  out.Value(analog_index_);
+  out.Value(display_on_);
+  out.Value(analog_mode_);
+}
+
+void Graphics::Restore(ImageReader& in) {
+  in.Value(planes_);
+  in.Value(digital_);
+  in.Value(analog_);
+  in.Value(analog_index_);
+  in.Value(display_on_);
+  in.Value(analog_mode_);
+  ++planes_revision_;
+}
+
 }  // namespace pc98

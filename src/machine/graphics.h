@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "memory_image.h"
+
 namespace pc98 {
 
 inline constexpr int kScreenWidth = 640;
@@ -52,6 +54,12 @@ class Graphics {
   };
   Analog analog_entry(int index) const { return analog_[index]; }
 
+  // The planes, the palettes and the display switches, as bytes
+  // (memory_image.h).
+  void Save(ImageWriter& out) const;
+  // Puts a saved image back; counts as a change of the planes.
+  void Restore(ImageReader& in);
+
  private:
   std::array<std::array<std::uint8_t, kPlaneBytes>, kPlaneCount> planes_{};
   std::array<std::uint8_t, 8> digital_{};
@@ -60,6 +68,9 @@ class Graphics {
   std::uint64_t planes_revision_ = 0;
   bool display_on_ = false;
   bool analog_mode_ = false;
+
+ public:
+  static constexpr std::size_t kImageBytes = sizeof(planes_) + sizeof(digital_) + sizeof(analog_) + 3;
 };
 
 }  // namespace pc98

@@ -17,6 +17,22 @@ Machine::Machine(Driver* driver)
   vectors_[kVsyncVector] = [this] { Out(port::kPicCommand, kEndOfInterrupt); };
 }
 
+// --- Memory ---
+
+void Machine::SaveMemory(std::uint8_t* image) const {
+  ImageWriter out(image);
+  text_screen_.Save(out);
+  console_.Save(out);
+  graphics_.Save(out);
+}
+
+void Machine::RestoreMemory(const std::uint8_t* image) {
+  ImageReader in(image);
+  text_screen_.Restore(in);
+  console_.Restore(in);
+  graphics_.Restore(in);
+}
+
 // --- Time ---
 
 void Machine::Sync() {
@@ -196,6 +212,15 @@ void Machine::FlushKeyboard() {
 
 std::uint8_t Machine::FlushAndReadKey() {
   FlushKeyboard();
+  ++flushing_reads_;
+  // Cleared however the read ends (a host may end the run from the wait).
+  struct Flushing {
+    bool& flag;
+    explicit Flushing(bool& f) : flag(f) { flag = true; }
+    ~Flushing() { flag = false; }
+    Flushing(const Flushing&) = delete;
+    Flushing& operator=(const Flushing&) = delete;
+  } flushing(flushing_read_);
   return ReadKeyNoEcho();
 }
 
@@ -228,7 +253,16 @@ void Machine::Exit(std::uint8_t code) {
 KeyWord Machine::WaitKeyWord() {
   Sync();
   drives_.StorePendingImages();  // a command has ended: its disk changes go to the host at once
-  while (!keyboard_.HasKeyWord()) Wait(NextFrameStart(), WaitReason::kKey);
+  while (!keyboard_.HasKeyWord()) {
+    waiting_for_key_ = true;
+    try {
+      Wait(NextFrameStart(), WaitReason::kKey);
+    } catch (...) {
+      waiting_for_key_ = false;
+      throw;
+    }
+    waiting_for_key_ = false;
+  }
   return keyboard_.PopKeyWord();
 }
 

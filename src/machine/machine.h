@@ -93,6 +93,24 @@ class Machine final : public MachineServices {
   // Otherwise they change nothing but the time (and key repeats).
   bool FrameHandlerRuns() const;
 
+  // --- Memory, for hosts that put an earlier state back ---
+  // The text screen with the console's state and the graphics with their
+  // palettes, as one byte image of kMemoryImageBytes.
+  static constexpr std::size_t kMemoryImageBytes =
+      TextScreen::kImageBytes + Console::kImageBytes + Graphics::kImageBytes;
+  void SaveMemory(std::uint8_t* image) const;
+  // Puts an image back as it was saved; hosts see a change of the text and
+  // the planes. Time, keyboard, drives and interrupts stay as they are.
+  void RestoreMemory(const std::uint8_t* image);
+
+  // --- The program's key wait, for hosts ---
+  // True while the program waits in a key read that discarded the
+  // type-ahead first (DOS function 0Ch with 07h) and no key has come yet:
+  // the place where a program rests between commands.
+  bool RestsAtKeyWait() const { return flushing_read_ && waiting_for_key_ && !keyboard_.HasKeyWord(); }
+  // How many such reads have begun: a host tells one rest from the next.
+  std::uint64_t flushing_reads() const { return flushing_reads_; }
+
   // --- CPU and interrupts, as hosts and tests see them ---
   bool interrupts_enabled() const { return interrupt_flag_; }
   // The master 8259's mask as last written (port 02h), for hosts.
@@ -167,6 +185,9 @@ class Machine final : public MachineServices {
   bool vsync_in_service_ = false;
   std::array<InterruptHandler, 256> vectors_;
   std::uint8_t default_drive_ = 0;
+  bool flushing_read_ = false;
+  bool waiting_for_key_ = false;
+  std::uint64_t flushing_reads_ = 0;
   // --- MS-DOS: files and drives (state) ---
   DosFileState dos_files_;
   // The drive a name is on (its prefix, else the default drive), or -1.

@@ -39,12 +39,19 @@ void MachineTimeDriver::Wait(Machine& machine, Ticks until, WaitReason reason) {
       return;
     }
     if (due > machine.now()) machine.AdvanceTo(due);
+    BeforeEvent(machine);
     Apply(machine, event);
     last_event_time_ = machine.now();
     ++next_;
     // Give the program a chance to see a key before the next event.
     if (IsKey(event) && (next_ == events_.size() || DueTime(machine, events_[next_], reason) > machine.now())) return;
   }
+}
+
+void MachineTimeDriver::InsertNext(const std::vector<TimedEvent>& events) {
+  // The event being applied is events_[next_]; the loop moves past it.
+  const auto at = static_cast<std::ptrdiff_t>(std::min(next_ + 1, events_.size()));
+  events_.insert(events_.begin() + at, events.begin(), events.end());
 }
 
 Ticks MachineTimeDriver::DueTime(const Machine& machine, const TimedEvent& event, WaitReason reason) const {

@@ -61,6 +61,11 @@ class MachineTimeDriver : public Driver {
  protected:
   // A kMark event's moment has come (machine time is at it).
   virtual void OnMark(Machine& /*machine*/, std::size_t /*mark*/) {}
+  // An event is about to happen (machine time is at it): the owner may look
+  // at the machine as the event finds it.
+  virtual void BeforeEvent(Machine& /*machine*/) {}
+  // From OnMark: these events come next, before those added earlier.
+  void InsertNext(const std::vector<TimedEvent>& events);
 
  private:
   Ticks DueTime(const Machine& machine, const TimedEvent& event, WaitReason reason) const;

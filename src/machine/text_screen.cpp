@@ -106,4 +106,23 @@ void TextScreen::ScrollDown(int top, int bottom, int count) {
   EraseRows(top, top + count - 1);
 }
 
+void TextScreen::Save(ImageWriter& out) const {
+  out.Value(cells_);
+  out.Value(cursor_row_);
+  out.Value(cursor_column_);
+  out.Value(cursor_visible_);
+  out.Value(function_row_shown_);
+  out.Value(graph_mark_);
+}
+
+void TextScreen::Restore(ImageReader& in) {
+  in.Value(cells_);
+  in.Value(cursor_row_);
+  in.Value(cursor_column_);
+  in.Value(cursor_visible_);
+  in.Value(function_row_shown_);
+  in.Value(graph_mark_);
+  Touch();
+}
+
 }  // namespace pc98

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "memory_image.h"
+
 namespace pc98 {
 
 // A full-width character takes two cells: the left one holds the Shift-JIS
@@ -87,6 +89,11 @@ class TextScreen {
   std::uint64_t revision() const { return revision_; }
   void Touch() { ++revision_; }
 
+  // The cells, the cursor and the function-key row, as bytes (memory_image.h).
+  void Save(ImageWriter& out) const;
+  // Puts a saved image back; counts as a change.
+  void Restore(ImageReader& in);
+
  private:
   void DrawFunctionRow();
 
@@ -97,6 +104,9 @@ class TextScreen {
   bool function_row_shown_ = true;
   bool graph_mark_ = false;
   std::uint64_t revision_ = 0;
+
+ public:
+  static constexpr std::size_t kImageBytes = sizeof(cells_) + 2 * sizeof(int) + 3;
 };
 
 }  // namespace pc98

@@ -125,20 +125,6 @@ WriteOutcome WriteAll(const std::vector<RescueFile>& files, std::string* error) 
 
 }  // namespace
 
-PlaneCopy PlanesWithoutCursor(const velkor::Program& program) {
-  const pc98::MachineServices& machine = program.machine;
-  PlaneCopy planes(static_cast<std::size_t>(pc98::kPlaneCount * pc98::kPlaneBytes));
-  for (int p = 0; p < pc98::kPlaneCount; ++p) {
-    std::copy_n(machine.GraphicsPlane(p), pc98::kPlaneBytes, planes.begin() + p * pc98::kPlaneBytes);
-  }
-  if (program.tick.CursorShown != 0) {
-    const velkor::EditorState& state = program.editor;
-    const auto dot = velkor::PreviewPixel(state.CurrentSlot, state.CursorX, state.CursorY);
-    for (int p = 0; p < velkor::ColourPlaneCount(state); ++p) planes[p * pc98::kPlaneBytes + dot.offset] ^= dot.bit;
-  }
-  return planes;
-}
-
 WorkWatch::WorkWatch(const velkor::Program& program)
     : program_(program), kept_count_(program.files.WorkKeptCount), kept_(Work()) {}
 
@@ -166,7 +152,7 @@ std::vector<std::uint8_t> WorkWatch::Work() const {
   // where the blink inverted it.
   const pc98::MachineServices& machine = program_.machine;
   const auto cursor = velkor::PreviewPixel(state.CurrentSlot, state.CursorX, state.CursorY);
-  const bool cursor_shown = program_.tick.CursorShown != 0;
+  const bool cursor_shown = CursorShown(program_);
   for (int slot = 1; slot <= velkor::kSlotCount; ++slot) {
     for (int p = 0; p < pc98::kPlaneCount; ++p) {
       for (int y = 0; y < rows; ++y) {

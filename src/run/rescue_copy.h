@@ -16,13 +16,9 @@
 #include <vector>
 
 #include "core/program.h"
+#include "run/program_view.h"
 
 namespace host {
-
-// The four planes with the blinking cursor's dot taken off the preview (the
-// blink inverts it), as make data would see them after stopping the blink.
-using PlaneCopy = std::vector<std::uint8_t>;  // kPlaneCount x kPlaneBytes
-PlaneCopy PlanesWithoutCursor(const velkor::Program& program);
 
 class WorkWatch {
  public:

@@ -197,6 +197,60 @@ LineError ParseOutput(Builder& builder, const CommandLine& line, StepKind kind) 
   return std::nullopt;
 }
 
+// A whole number from 0 to `limit`, or nothing.
+std::optional<int> Number(std::string_view word, int limit) {
+  int value = 0;
+  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (ec != std::errc() || end != word.data() + word.size() || value < 0 || value > limit) return std::nullopt;
+  return value;
+}
+
+LineError ParseHistory(Builder& builder, const CommandLine& line, StepKind kind) {
+  const auto words = Words(line.args);
+  ScriptStep step;
+  step.kind = kind;
+  if (words.size() > 1) return std::string(line.command) + " takes at most one number of steps";
+  if (words.size() == 1) {
+    const auto count = Number(words[0], kMaxUndoCount);
+    if (!count || *count == 0) {
+      return "bad number of steps " + Quoted(words[0]) + ": 1 to " + std::to_string(kMaxUndoCount);
+    }
+    step.count = *count;
+  }
+  builder.Add(std::move(step));
+  return std::nullopt;
+}
+
+LineError ParseUndo(Builder& builder, const CommandLine& line) { return ParseHistory(builder, line, StepKind::kUndo); }
+LineError ParseRedo(Builder& builder, const CommandLine& line) { return ParseHistory(builder, line, StepKind::kRedo); }
+
+// X Y pairs in picture dots, then an optional "right".
+LineError ParseMouse(Builder& builder, const CommandLine& line, StepKind kind, std::size_t count) {
+  auto words = Words(line.args);
+  ScriptStep step;
+  step.kind = kind;
+  if (!words.empty() && words.back() == "right") {
+    step.right = true;
+    words.pop_back();
+  }
+  const std::string usage = std::string(line.command) + (count == 2 ? " needs X Y" : " needs X1 Y1 X2 Y2") +
+                            " in picture dots, then \"right\" for the right button";
+  if (words.size() != count) return usage;
+  for (std::size_t i = 0; i < count; ++i) {
+    const int limit = (i % 2 == 0 ? 640 : 400) - 1;
+    const auto dot = Number(words[i], limit);
+    if (!dot) return "bad dot " + Quoted(words[i]) + ": " + (i % 2 == 0 ? "X is 0 to 639" : "Y is 0 to 399");
+    step.dots[i] = *dot;
+  }
+  builder.Add(std::move(step));
+  return std::nullopt;
+}
+
+LineError ParseClick(Builder& builder, const CommandLine& line) {
+  return ParseMouse(builder, line, StepKind::kClick, 2);
+}
+LineError ParseDrag(Builder& builder, const CommandLine& line) { return ParseMouse(builder, line, StepKind::kDrag, 4); }
+
 LineError ParseShot(Builder& builder, const CommandLine& line) { return ParseOutput(builder, line, StepKind::kShot); }
 LineError ParseText(Builder& builder, const CommandLine& line) { return ParseOutput(builder, line, StepKind::kText); }
 
@@ -207,7 +261,8 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"key", ParseKey},   {"press", ParsePress}, {"release", ParseRelease}, {"type", ParseType},
-    {"wait", ParseWait}, {"shot", ParseShot},   {"text", ParseText},
+    {"wait", ParseWait}, {"shot", ParseShot},   {"text", ParseText},       {"undo", ParseUndo},
+    {"redo", ParseRedo}, {"click", ParseClick}, {"drag", ParseDrag},
 };
 
 std::string UnknownCommand(std::string_view command) {

@@ -25,6 +25,10 @@ pc98::TimedEvent EventOf(const ScriptStep& step, std::size_t index) {
     case StepKind::kShot:
     case StepKind::kText:
     case StepKind::kNothing:
+    case StepKind::kUndo:
+    case StepKind::kRedo:
+    case StepKind::kClick:
+    case StepKind::kDrag:
       event.action = pc98::EventAction::kMark;
       break;
   }
@@ -53,11 +57,76 @@ void ScriptDriver::OnMark(pc98::Machine& machine, std::size_t mark) {
       WriteOutputFile(step.path, TextDump(machine.text_screen()), errors_);
       files_written_.push_back(step.path);
       break;
+    case StepKind::kUndo:
+    case StepKind::kRedo:
+      PlayHistory(step);
+      break;
+    case StepKind::kClick:
+    case StepKind::kDrag:
+      PlayMouse(step);
+      break;
     case StepKind::kPress:
     case StepKind::kRelease:
     case StepKind::kNothing:
       break;
   }
+}
+
+void ScriptDriver::Attach(pc98::Machine& machine, velkor::Program& program) {
+  machine_ = &machine;
+  program_ = &program;
+  history_ = std::make_unique<ProgramHistory>(machine, program);
+}
+
+void ScriptDriver::Wait(pc98::Machine& machine, pc98::Ticks until, pc98::WaitReason reason) {
+  if (history_) history_->Follow();
+  pc98::MachineTimeDriver::Wait(machine, until, reason);
+}
+
+void ScriptDriver::BeforeEvent(pc98::Machine& /*machine*/) {
+  if (history_) history_->Follow();
+}
+
+void ScriptDriver::PlayHistory(const ScriptStep& step) {
+  if (!history_) return;
+  for (int i = 0; i < step.count; ++i) {
+    const bool done = step.kind == StepKind::kUndo ? history_->Undo() : history_->Redo();
+    if (!done) return;
+  }
+}
+
+void ScriptDriver::PlayMouse(const ScriptStep& step) {
+  if (program_ == nullptr) return;
+  const ProgramView view(*machine_, *program_);
+  if (!view.RestsAtKeyWait()) return;
+  MouseStroke stroke(PlaceOf(view));
+  const MouseButton button = step.right ? MouseButton::kRight : MouseButton::kLeft;
+  KeyPlan plan = stroke.Press(step.dots[0], step.dots[1], button);
+  if (step.kind == StepKind::kDrag) {
+    const KeyPlan line = stroke.Move(step.dots[2], step.dots[3]);
+    plan.insert(plan.end(), line.begin(), line.end());
+  }
+  const KeyPlan end = stroke.Release();
+  plan.insert(plan.end(), end.begin(), end.end());
+  InsertNext(PlannedKeyEvents(plan));
+}
+
+std::vector<pc98::TimedEvent> PlannedKeyEvents(const KeyPlan& plan) {
+  std::vector<pc98::TimedEvent> events;
+  for (const PlannedKey& key : plan) {
+    pc98::TimedEvent event;
+    event.trigger = pc98::EventTrigger::kOnKeyWait;
+    event.scan_code = key.scan_code;
+    event.action = key.move == KeyMove::kRelease ? pc98::EventAction::kRelease : pc98::EventAction::kPress;
+    events.push_back(event);
+    if (key.move == KeyMove::kTap) {
+      event.trigger = pc98::EventTrigger::kAfterFrames;
+      event.frames = kKeyHoldFrames;
+      event.action = pc98::EventAction::kRelease;
+      events.push_back(event);
+    }
+  }
+  return events;
 }
 
 void WriteScreenshot(const pc98::Machine& machine, const std::string& path, std::vector<std::string>& errors) {

@@ -3,11 +3,15 @@
 // `shot` and `text` steps write their files at their moment.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/program.h"
 #include "machine/machine.h"
 #include "machine/machine_time_driver.h"
+#include "run/mouse_planner.h"
+#include "run/program_history.h"
 #include "run/script.h"
 
 namespace host {
@@ -20,16 +24,34 @@ class ScriptDriver : public pc98::MachineTimeDriver {
   // Plays these steps from now on, in place of any still to come.
   void Play(const std::vector<ScriptStep>& steps, pc98::Ticks now);
 
+  // The program that undo, redo, click and drag steps act on; they do
+  // nothing until it is given. Its history begins here.
+  void Attach(pc98::Machine& machine, velkor::Program& program);
+
   // The files that shot and text steps wrote, in order.
   const std::vector<std::string>& files_written() const { return files_written_; }
 
+  void Wait(pc98::Machine& machine, pc98::Ticks until, pc98::WaitReason reason) override;
+
  private:
   void OnMark(pc98::Machine& machine, std::size_t mark) override;
+  // A rest is taken before each event changes it (a key let go of ends a
+  // stroke at the rest it was let go of in).
+  void BeforeEvent(pc98::Machine& machine) override;
+  void PlayMouse(const ScriptStep& step);
+  void PlayHistory(const ScriptStep& step);
 
   std::vector<ScriptStep> steps_;
   std::vector<std::string>& errors_;
   std::vector<std::string> files_written_;
+  velkor::Program* program_ = nullptr;
+  pc98::Machine* machine_ = nullptr;
+  std::unique_ptr<ProgramHistory> history_;
 };
+
+// The machine-time events of planned keys: each at the next key wait, a
+// tap let go of kKeyHoldFrames after its press.
+std::vector<pc98::TimedEvent> PlannedKeyEvents(const KeyPlan& plan);
 
 // Writes the screen as a PNG picture; a failure adds a line to `errors`.
 void WriteScreenshot(const pc98::Machine& machine, const std::string& path, std::vector<std::string>& errors);

@@ -68,6 +68,16 @@ std::string PlanesDump(const pc98::Machine& machine) {
   return bytes;
 }
 
+std::string PaletteDump(const pc98::Graphics& graphics) {
+  std::string bytes;
+  for (int i = 0; i < 8; ++i) bytes += static_cast<char>(graphics.digital_entry(i));
+  for (int i = 0; i < 16; ++i) {
+    const auto entry = graphics.analog_entry(i);
+    bytes += {static_cast<char>(entry.green), static_cast<char>(entry.red), static_cast<char>(entry.blue)};
+  }
+  return bytes;
+}
+
 }  // namespace
 
 ScriptResult RunScriptText(const std::string& script_text, const ScriptOptions& options) {
@@ -81,8 +91,9 @@ ScriptResult RunScriptText(const std::string& script_text, const ScriptOptions& 
   driver.Play(script.steps, 0);
   TraceRecorder trace;
   host::ProgramRun run(driver, &trace, options.drives);
-  const pc98::Machine& machine = run.machine();
+  pc98::Machine& machine = run.machine();
   ApplyColourSettings(options.colours, run.program());
+  driver.Attach(run.machine(), run.program());
   // A script that is over ends the run as a success.
   result.exit_code = run.Run().exit_code;
   if (!options.screenshot_path.empty()) WriteScreenshot(machine, options.screenshot_path, result.errors);
@@ -93,6 +104,7 @@ ScriptResult RunScriptText(const std::string& script_text, const ScriptOptions& 
     options.capture->planes = PlanesDump(machine);
     options.capture->trace = trace.trace();
     options.capture->files_written = driver.files_written();
+    options.capture->palette = PaletteDump(machine.graphics());
   }
   if (!options.trace_path.empty()) WriteOutputFile(options.trace_path, trace.trace(), result.errors);
   // An output that could not be written fails the run, whatever the program

@@ -18,6 +18,7 @@ struct ScriptCapture {
   std::string planes;  // 4 x 32,000 bytes: blue, red, green, intensity
   std::string trace;
   std::vector<std::string> files_written;  // shot/text steps, in order
+  std::string palette;                     // the 8 digital entries, then the 16 analog ones (green, red, blue)
 };
 
 struct ScriptOptions {

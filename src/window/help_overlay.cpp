@@ -86,11 +86,6 @@ void Text(Picture& picture, int x, int y, std::string_view text) {
 
 }  // namespace
 
-HelpScreen ScreenInUse(const pc98::Machine& machine, const velkor::Program& program) {
-  if ((machine.pic_mask() & pc98::kVsyncIrqBit) != 0) return HelpScreen::kMenu;
-  return program.tick.BlinkEnabled != 0 ? HelpScreen::kEditor : HelpScreen::kTool;
-}
-
 std::span<const std::string_view> HelpLines(HelpScreen screen) {
   switch (screen) {
     case HelpScreen::kEditor:

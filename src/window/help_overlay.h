@@ -6,18 +6,13 @@
 #include <span>
 #include <string_view>
 
-#include "core/program.h"
-#include "machine/machine.h"
+#include "run/program_view.h"
 #include "run/renderer.h"
 
 namespace host {
 
-enum class HelpScreen : std::uint8_t { kMenu, kEditor, kTool };
-
-// The editor unmasks the vertical-sync interrupt while it runs; within it,
-// the cursor blinks while its key loop waits and is stopped while a tool
-// or dialog has the keyboard.
-HelpScreen ScreenInUse(const pc98::Machine& machine, const velkor::Program& program);
+// The help of the screen in use (run/program_view.h).
+using HelpScreen = ProgramScreen;
 
 // The overlay's lines for a screen.
 std::span<const std::string_view> HelpLines(HelpScreen screen);

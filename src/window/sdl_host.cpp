@@ -9,7 +9,6 @@
 #include <system_error>
 #include <thread>
 
-#include "core/frame_tick.h"
 #include "machine/scan_codes.h"
 #include "run/rescue_copy.h"
 #include "window/close_guard.h"
@@ -205,10 +204,10 @@ pc98::Ticks SdlHost::QuietUntil(const pc98::Machine& machine) const {
   if (const auto frame = watch_.NextPhaseChange(machine, machine.frame())) until = pc98::FrameStart(*frame);
   if (machine.FrameHandlerRuns()) {
     // The vertical sync is unmasked only while the editor's frame tick is
-    // on it (as ScreenInUse reads it too); what else a handler draws, and
+    // on it (as ProgramView::Screen reads it too); what else a handler draws, and
     // when, is unknown.
     if (program_ == nullptr) return 0;
-    if (const auto ticks = velkor::TicksUntilScreenChange(*program_)) {
+    if (const auto ticks = ProgramView(machine, *program_).FramesUntilPictureChange()) {
       until = std::min(until, pc98::FrameStart(machine.frame() + static_cast<std::uint64_t>(*ticks)));
     }
   }
@@ -254,7 +253,7 @@ void SdlHost::ShowPicture(RowMask rows) {
 void SdlHost::OpenHelp(pc98::Machine& machine) {
   // The SHIFT of SHIFT+F11 went to the machine: it is let go of there.
   ReleaseAllKeys(machine);
-  help_ = program_ != nullptr ? ScreenInUse(machine, *program_) : HelpScreen::kMenu;
+  help_ = program_ != nullptr ? ProgramView(machine, *program_).Screen() : HelpScreen::kMenu;
   RenderScreen(machine, machine.frame(), picture_);
   ShowPicture(kAllRows);
   x_traffic_ = true;

@@ -30,6 +30,17 @@ std::string Describe(const ScriptStep& step) {
       return when + " text " + step.path;
     case StepKind::kNothing:
       return when + " nothing";
+    case StepKind::kUndo:
+      return when + " undo " + std::to_string(step.count);
+    case StepKind::kRedo:
+      return when + " redo " + std::to_string(step.count);
+    case StepKind::kClick:
+    case StepKind::kDrag: {
+      std::string out = when + (step.kind == StepKind::kClick ? " click" : " drag");
+      const int dots = step.kind == StepKind::kClick ? 2 : 4;
+      for (int i = 0; i < dots; ++i) out += " " + std::to_string(step.dots[static_cast<std::size_t>(i)]);
+      return out + (step.right ? " right" : "");
+    }
   }
   return when + " ?";
 }
@@ -61,6 +72,10 @@ TEST(ScriptParser, LinesBecomeTimedSteps) {
       {"type  1\n", {"key press SPACE", "+2 release SPACE", "key press 1", "+2 release 1"}},
       {"shot out.png\ntext out.txt\n", {"key shot out.png", "key text out.txt"}},
       {"\n# a comment\n   \r\nkey E\r\n", {"key press E", "+2 release E"}},
+      {"undo\nredo 3\nundo 100000  # all\n", {"key undo 1", "key redo 3", "key undo 100000"}},
+      {"click 0 0\nclick 639 399 right\n", {"key click 0 0", "key click 639 399 right"}},
+      {"drag 16 16 200 40\ndrag 1 2 3 4 right\n", {"key drag 16 16 200 40", "key drag 1 2 3 4 right"}},
+      {"wait 2\nundo\n", {"+2 nothing", "+0 undo 1"}},
   };
   for (const StepCase& c : cases) EXPECT_EQ(Steps(c.script), c.steps) << c.script;
 }
@@ -111,6 +126,16 @@ TEST(ScriptParser, BadLinesGiveTheirLineAndNoSteps) {
       {"shot # no name\n", 1, "needs a file name"},
       {"KEY E\n", 1, "unknown command"},
       {"sleep 5\n", 1, "unknown command"},
+      {"undo 0\n", 1, "bad number of steps \"0\": 1 to 100000"},
+      {"redo 100001\n", 1, "bad number of steps"},
+      {"undo 1 2\n", 1, "at most one number"},
+      {"undo x\n", 1, "bad number of steps"},
+      {"click 5\n", 1, "click needs X Y in picture dots"},
+      {"click 640 0\n", 1, "X is 0 to 639"},
+      {"click 0 400\n", 1, "Y is 0 to 399"},
+      {"click -1 5\n", 1, "bad dot \"-1\""},
+      {"click 1 2 left\n", 1, "click needs X Y"},
+      {"drag 1 2 3\n", 1, "drag needs X1 Y1 X2 Y2"},
   };
   for (const ErrorCase& c : cases) {
     const ParsedScript parsed = ParseScript(c.script);
