@@ -8,7 +8,9 @@
 #   share/doc/velkor/                     the README, the guide with its pictures
 # The plugin's folder is fixed relative to the executable's (window_loader.cpp),
 # so any prefix and DESTDIR work.
-install(TARGETS velkor RUNTIME DESTINATION bin)
+# bin/velkor is the build linked with the system's shared libraries
+# (src/CMakeLists.txt), as a distribution's package has it.
+install(TARGETS velkor_installed RUNTIME DESTINATION bin)
 if(VELKOR_WINDOW)
   install(TARGETS velkor_window LIBRARY DESTINATION lib/velkor)
 endif()
