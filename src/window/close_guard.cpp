@@ -170,7 +170,10 @@ bool CloseGuard::Rescue() {
   for (const std::string& refusal : outcome.refusals) {
     std::fprintf(stderr, "velkor: %s: the rescue copy could not be written there\n", refusal.c_str());
   }
-  if (!outcome.copy) return false;
+  if (!outcome.copy) {
+    std::fprintf(stderr, "velkor: the rescue copy could not be written in any of those folders\n");
+    return false;
+  }
   std::fprintf(stderr, "%s\n", RescueReport(*outcome.copy, program_.editor, places.front().folder).c_str());
   return true;
 }
