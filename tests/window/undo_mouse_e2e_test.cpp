@@ -93,13 +93,13 @@ TEST_F(UndoMouseEndToEnd, ClicksDragsAndUndoGiveTheScriptsPicture) {
   drag(20, 20, 200, 120);
   click(36, 28, "3");
   drag(60, 200, 150, 200);
-  Key("ctrl+F12", 600ms);
+  Key("ctrl+shift+F11", 600ms);
   Key("c", 300ms);
   Key("4", 600ms);
   click(470, 180, "1");
   click(30, 30, "1");
-  Key("ctrl+F12", 400ms);
-  Key("ctrl+F12", 400ms);
+  Key("ctrl+shift+F11", 400ms);
+  Key("ctrl+shift+F11", 400ms);
   Key("ctrl+shift+F12", 600ms);
   Key("Escape", 1000ms);
 

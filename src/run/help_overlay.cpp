@@ -1,4 +1,4 @@
-#include "window/help_overlay.h"
+#include "run/help_overlay.h"
 
 #include <algorithm>
 
@@ -26,7 +26,8 @@ constexpr std::string_view kMenuLines[] = {
     "  name, ESC cancels; Y answers the overwrite question.",
     "",
     "Window: F11 fullscreen, F12 screenshot, CTRL+F11 laptop keypad,",
-    "  SHIFT+F11 this help. Any key closes it; VELKOR sees none of them.",
+    "  CTRL+F12 look for a sound device again, SHIFT+F11 this help.",
+    "Any key closes this help; VELKOR sees none of them.",
 };
 
 constexpr std::string_view kEditorLines[] = {
@@ -46,7 +47,7 @@ constexpr std::string_view kEditorLines[] = {
     "",
     "Laptop: CTRL+F11 makes 0-9 - = / , . ; ' the keypad keys (KEYPAD lamp).",
     "While KANA is locked (KANA lamp) SPACE does not paint.",
-    "CTRL+F12 undo, CTRL+SHIFT+F12 redo; the mouse paints and picks slots.",
+    "CTRL+SHIFT+F11 undo, CTRL+SHIFT+F12 redo; the mouse paints and picks slots.",
     "Any key closes this help; VELKOR sees none of them.",
 };
 
