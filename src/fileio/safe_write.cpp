@@ -24,36 +24,43 @@ constexpr std::string_view kPrefix = ".velkor-save-";
 constexpr int kNameAttempts = 16;
 constexpr mode_t kPermissionBits = 07777;
 
+// Bytes from the system's random source; false when it has none ready.
+bool RandomBytes(void* bytes, std::size_t count) {
+#ifdef __EMSCRIPTEN__
+  return ::getentropy(bytes, count) == 0;
+#else
+  return ::getrandom(bytes, count, GRND_NONBLOCK) == static_cast<ssize_t>(count);
+#endif
+}
+
+// Renames from to a name nothing has; -1 with errno otherwise.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+#else
+  // Without renameat2 (the web page's file system, which has no links
+  // either), an exclusive create takes the name first; the flushed file then
+  // replaces that empty one.
+  const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return -1;
+  ::close(fd);
+  if (::rename(from.c_str(), to.c_str()) == 0) return 0;
+  const int error = errno;
+  ::unlink(to.c_str());
+  errno = error;
+  return -1;
+#endif
+}
+
 std::string RandomName() {
   std::uint64_t value = 0;
-  if (::getrandom(&value, sizeof value, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof value)) {
+  if (!RandomBytes(&value, sizeof value)) {
     std::random_device device;
     value = (static_cast<std::uint64_t>(device()) << 32 | device()) ^ static_cast<std::uint64_t>(::getpid());
   }
   char digits[17];
   std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(value));
   return std::string(kPrefix) + digits;
-}
-
-// Removes the hidden files of stopped processes: those nobody holds locked.
-void RemoveLeftovers(const fs::path& folder) {
-  DIR* directory = ::opendir(folder.c_str());
-  if (directory == nullptr) return;
-  const int folder_fd = ::dirfd(directory);
-  while (const dirent* entry = ::readdir(directory)) {
-    if (!IsReplacementName(entry->d_name)) continue;
-    const int fd = ::openat(folder_fd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat opened {};
-    struct stat named {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
-        ::fstatat(folder_fd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == opened.st_ino &&
-        named.st_dev == opened.st_dev) {
-      ::unlinkat(folder_fd, entry->d_name, 0);
-    }
-    ::close(fd);
-  }
-  ::closedir(directory);
 }
 
 // The folder a target lies in ("." for a bare name).
@@ -98,11 +105,36 @@ bool FlushFolder(const fs::path& folder) {
   return !failed;
 }
 
+void RemoveLeftovers(const fs::path& folder) {
+  DIR* directory = ::opendir(folder.c_str());
+  if (directory == nullptr) return;
+  const int folder_fd = ::dirfd(directory);
+  while (const dirent* entry = ::readdir(directory)) {
+    if (!IsReplacementName(entry->d_name)) continue;
+    const int fd = ::openat(folder_fd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat opened {};
+    struct stat named {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+        ::fstatat(folder_fd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == opened.st_ino &&
+        named.st_dev == opened.st_dev) {
+      ::unlinkat(folder_fd, entry->d_name, 0);
+    }
+    ::close(fd);
+  }
+  ::closedir(directory);
+}
+
 bool IsReplacementName(std::string_view host_name) {
   return host_name.size() > kPrefix.size() && host_name.substr(0, kPrefix.size()) == kPrefix;
 }
 
 std::optional<FileReplacement> BeginReplacement(const fs::path& target) {
+  RemoveLeftovers(FolderOf(target));
+  return BeginBatchReplacement(target);
+}
+
+std::optional<FileReplacement> BeginBatchReplacement(const fs::path& target) {
   FileReplacement replacement;
   replacement.target = target;
   struct stat old {};
@@ -122,7 +154,6 @@ std::optional<FileReplacement> BeginReplacement(const fs::path& target) {
     return std::nullopt;
   }
   const fs::path folder = FolderOf(target);
-  RemoveLeftovers(folder);
   // A new file gets the usual mode (the umask applies); a replaced one is
   // private until it takes the old one's mode.
   const mode_t mode = replacement.replaces ? 0600 : 0666;
@@ -188,11 +219,11 @@ bool CommitNewFile(FileReplacement& replacement) {
     return false;
   }
   // A hard link takes a free name only; where the file system has no links
-  // (some network and FUSE ones), an exclusive rename does the same.
+  // (some network and FUSE ones, and the web page's, which says EMLINK), an
+  // exclusive rename does the same.
   int placed = ::link(replacement.temporary.c_str(), replacement.target.c_str());
-  if (placed != 0 && (errno == EPERM || errno == ENOSYS || errno == EOPNOTSUPP || errno == EXDEV)) {
-    placed =
-        ::renameat2(AT_FDCWD, replacement.temporary.c_str(), AT_FDCWD, replacement.target.c_str(), RENAME_NOREPLACE);
+  if (placed != 0 && (errno == EPERM || errno == ENOSYS || errno == EOPNOTSUPP || errno == EXDEV || errno == EMLINK)) {
+    placed = RenameNoReplace(replacement.temporary, replacement.target);
   }
   const int error = errno;
   AbandonReplacement(replacement);

@@ -1,4 +1,4 @@
-#include "window/help_overlay.h"
+#include "run/help_overlay.h"
 
 #include <algorithm>
 
@@ -47,6 +47,7 @@ constexpr std::string_view kEditorLines[] = {
     "",
     "Laptop: CTRL+F11 makes 0-9 - = / , . ; ' the keypad keys (KEYPAD lamp).",
     "While KANA is locked (KANA lamp) SPACE does not paint.",
+    "CTRL+SHIFT+F11 undo, CTRL+SHIFT+F12 redo; the mouse paints and picks slots.",
     "Any key closes this help; VELKOR sees none of them.",
 };
 
