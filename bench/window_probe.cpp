@@ -74,7 +74,14 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::string& folder, int
             const std::vector<std::pair<std::string, std::string>>& env) {
   const pid_t pid = fork();
   if (pid != 0) return pid;
-  for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
+  // An empty value takes the variable out of the environment.
+  for (const auto& [name, value] : env) {
+    if (value.empty()) {
+      unsetenv(name.c_str());
+    } else {
+      setenv(name.c_str(), value.c_str(), 1);
+    }
+  }
   if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(127);
   const int null_fd = open("/dev/null", O_WRONLY);
   dup2(null_fd, STDOUT_FILENO);
@@ -258,6 +265,27 @@ Latency ChangeBackAndForth(Display* x, Window window, KeySym on, KeySym off, con
   return Summary(ms);
 }
 
+// The program's own window at or below `window`: under a window manager
+// the window mapped on the root is the manager's frame around it.
+Window ClientWindow(Display* x, Window window, int depth = 0) {
+  XClassHint hint{};
+  if (XGetClassHint(x, window, &hint) != 0) {
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    return window;
+  }
+  if (depth >= 3) return 0;
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(x, window, &root, &parent, &children, &count) == 0) return 0;
+  Window found = 0;
+  for (unsigned i = 0; i < count && found == 0; ++i) found = ClientWindow(x, children[i], depth + 1);
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
 struct Session {
   pid_t pid = -1;
   Window window = 0;
@@ -284,9 +312,10 @@ Session Launch(Display* x, const std::vector<std::string>& argv, const std::stri
     }
     XEvent event;
     XNextEvent(x, &event);
-    if (event.type == MapNotify) {
-      session.window = event.xmap.window;
-      session.mapped_ms = MillisecondsSince(launch);
+    if (event.type == MapNotify && event.xmap.event == DefaultRootWindow(x)) {
+      const double mapped_ms = MillisecondsSince(launch);
+      session.window = ClientWindow(x, event.xmap.window);
+      if (session.window != 0) session.mapped_ms = mapped_ms;
     }
   }
   while (session.window != 0 && MillisecondsSince(launch) < 5000) {
@@ -450,12 +479,14 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-// Start-up to the first frame, velkor and the bare window in turn, so that
-// both meet the same load on the machine.
+// Start-up to the mapped window and to the first frame, velkor and the bare
+// window in turn, so that both meet the same load on the machine.
 void CompareStartUp(Display* x, const std::string& velkor, const std::string& reference, int rounds) {
   const auto folder = std::filesystem::temp_directory_path() / ("velkor-probe-start-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
+  std::vector<double> ours_mapped;
   std::vector<double> ours;
+  std::vector<double> bare_mapped;
   std::vector<double> bare;
   std::vector<double> ratios;
   for (int round = 0; round < rounds; ++round) {
@@ -465,20 +496,145 @@ void CompareStartUp(Display* x, const std::string& velkor, const std::string& re
     const Session b = Launch(x, {reference}, "", {});
     if (b.window != 0) Close(x, b);
     if (a.drawn_ms < 0 || b.drawn_ms < 0) continue;
+    ours_mapped.push_back(a.mapped_ms);
     ours.push_back(a.drawn_ms);
+    bare_mapped.push_back(b.mapped_ms);
     bare.push_back(b.drawn_ms);
     ratios.push_back(a.drawn_ms / b.drawn_ms);
   }
   std::printf(
-      "start-up to the first frame over %zu rounds in turn: velkor median %.1f ms, bare SDL2 window %.1f ms,"
-      " ratio median %.2f\n",
-      ours.size(), Median(ours), Median(bare), Median(ratios));
+      "start-up over %zu rounds in turn (medians): velkor mapped %.1f ms, first frame %.1f ms;"
+      " bare SDL2 window mapped %.1f ms, first frame %.1f ms; first frame ratio %.2f\n",
+      ours.size(), Median(ours_mapped), Median(ours), Median(bare_mapped), Median(bare), Median(ratios));
   std::filesystem::remove_all(folder);
 }
 
-// With start_rounds above zero only the start-up comparison runs, that many
-// rounds; otherwise everything runs and start-up takes 9 rounds.
-int Probe(const std::string& velkor, const std::string& reference, double seconds, int start_rounds) {
+// Idle cost on a machine without a sound device (no SDL_AUDIODRIVER, as a
+// desktop without a sound card starts velkor): the menu and the editor,
+// against the bare window, in rounds in turn.
+void CompareIdleWithoutDevice(Display* x, const std::string& velkor, const std::string& reference, double seconds,
+                              int rounds) {
+  const auto folder = std::filesystem::temp_directory_path() / ("velkor-probe-idle-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  std::vector<double> menu_cpu, menu_wakeups, editor_cpu, editor_wakeups, bare_cpu, bare_wakeups;
+  for (int round = 0; round < rounds; ++round) {
+    const Session a =
+        Launch(x, {velkor, "--drive", "A=" + folder.string()}, folder.string(), {{"SDL_AUDIODRIVER", ""}});
+    if (a.window == 0) {
+      kill(a.pid, SIGKILL);
+      waitpid(a.pid, nullptr, 0);
+      continue;
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const Cost menu = IdleCost(a.pid, seconds);
+    Tap(x, XK_e);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const Cost editor = IdleCost(a.pid, seconds);
+    Tap(x, XK_Escape);
+    Close(x, a);
+    const Session b = Launch(x, {reference}, "", {});
+    if (b.window == 0) continue;
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const Cost bare = IdleCost(b.pid, seconds);
+    Close(x, b);
+    menu_cpu.push_back(menu.cpu_percent);
+    menu_wakeups.push_back(menu.wakeups_per_second);
+    editor_cpu.push_back(editor.cpu_percent);
+    editor_wakeups.push_back(editor.wakeups_per_second);
+    bare_cpu.push_back(bare.cpu_percent);
+    bare_wakeups.push_back(bare.wakeups_per_second);
+  }
+  std::printf("idle without a sound device, %zu rounds of %.0f s in turn (medians):\n", bare_cpu.size(), seconds);
+  PrintCost("  velkor, main menu:", {Median(menu_cpu), Median(menu_wakeups)});
+  PrintCost("  velkor, editor:", {Median(editor_cpu), Median(editor_wakeups)});
+  PrintCost("  bare SDL2 window, cursor blinking:", {Median(bare_cpu), Median(bare_wakeups)});
+  std::filesystem::remove_all(folder);
+}
+
+// The cost of holding a key down: a keypad cursor key in velkor's editor
+// (the PC-9801 keyboard repeats it), End in the bare window (the X server
+// repeats it), measured while it is held, in rounds in turn.
+void CompareHeldKey(Display* x, const std::string& velkor, const std::string& reference, double seconds, int rounds) {
+  const auto folder = std::filesystem::temp_directory_path() / ("velkor-probe-held-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  const auto held = [&](const Session& s, KeySym key) {
+    const KeyCode code = XKeysymToKeycode(x, key);
+    XTestFakeKeyEvent(x, code, True, 0);
+    XFlush(x);
+    // Past the first repeat of both keyboards.
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    const Cost cost = IdleCost(s.pid, seconds);
+    XTestFakeKeyEvent(x, code, False, 0);
+    XFlush(x);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    return cost;
+  };
+  std::vector<double> ours_cpu, ours_wakeups, bare_cpu, bare_wakeups;
+  for (int round = 0; round < rounds; ++round) {
+    const Session a = Launch(x, {velkor, "--mute", "--drive", "A=" + folder.string()}, folder.string(), {});
+    if (a.window == 0) {
+      kill(a.pid, SIGKILL);
+      waitpid(a.pid, nullptr, 0);
+      continue;
+    }
+    Tap(x, XK_e);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // Right, then left: the cursor keeps moving within the slot.
+    const Cost right = held(a, round % 2 == 0 ? XK_KP_Right : XK_KP_Left);
+    Close(x, a);
+    const Session b = Launch(x, {reference}, "", {});
+    if (b.window == 0) continue;
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const Cost bare = held(b, XK_End);
+    Close(x, b);
+    ours_cpu.push_back(right.cpu_percent);
+    ours_wakeups.push_back(right.wakeups_per_second);
+    bare_cpu.push_back(bare.cpu_percent);
+    bare_wakeups.push_back(bare.wakeups_per_second);
+  }
+  std::printf("a held key, %zu rounds of %.1f s in turn (medians):\n", bare_cpu.size(), seconds);
+  PrintCost("  velkor, keypad cursor key in the editor:", {Median(ours_cpu), Median(ours_wakeups)});
+  PrintCost("  bare SDL2 window, End repeating:", {Median(bare_cpu), Median(bare_wakeups)});
+  std::filesystem::remove_all(folder);
+}
+
+// A window manager on the display, when one is installed: windows are then
+// framed and placed as on a desktop. Returns its process, or -1.
+pid_t StartWindowManager(Display* x) {
+  const pid_t pid = Spawn({"openbox", "--sm-disable"}, "", -1, {{"DISPLAY", DisplayString(x)}});
+  const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
+  const Clock::time_point start = Clock::now();
+  while (MillisecondsSince(start) < 5000) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const bool found = XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, AnyPropertyType, &type, &format,
+                                          &count, &after, &data) == Success &&
+                       count > 0;
+    if (data != nullptr) XFree(data);
+    if (found) return pid;
+    if (waitpid(pid, nullptr, WNOHANG) == pid) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+  return -1;
+}
+
+enum class Mode : std::uint8_t { kAll, kStartUp, kIdleWithoutDevice, kHeldKey };
+
+struct Request {
+  Mode mode = Mode::kAll;
+  double seconds = 10;  // each idle measurement
+  int rounds = 0;       // of the comparisons in turn
+  bool window_manager = false;
+};
+
+int IgnoreXError(Display* /*x*/, XErrorEvent* /*error*/) { return 0; }
+
+int Probe(const std::string& velkor, const std::string& reference, const Request& request) {
   pid_t xvfb = 0;
   Display* x = nullptr;
   // Servers started at the same moment by others may race for a display
@@ -495,14 +651,35 @@ int Probe(const std::string& velkor, const std::string& reference, double second
     std::fprintf(stderr, "window_probe: cannot start Xvfb\n");
     return 1;
   }
+  // A window may be gone by the time it is looked at.
+  XSetErrorHandler(&IgnoreXError);
+  const pid_t manager = request.window_manager ? StartWindowManager(x) : -1;
+  if (request.window_manager) std::printf("window manager: %s\n", manager > 0 ? "openbox" : "none could start");
   XSelectInput(x, DefaultRootWindow(x), SubstructureNotifyMask);
   XSync(x, False);
-  if (!reference.empty()) CompareStartUp(x, velkor, reference, start_rounds > 0 ? start_rounds : 9);
-  if (start_rounds <= 0) {
-    if (!reference.empty()) ProbeReference(x, reference, seconds);
-    ProbeVelkor(x, velkor, seconds);
+  switch (request.mode) {
+    case Mode::kAll:
+      if (!reference.empty()) {
+        CompareStartUp(x, velkor, reference, 9);
+        ProbeReference(x, reference, request.seconds);
+      }
+      ProbeVelkor(x, velkor, request.seconds);
+      break;
+    case Mode::kStartUp:
+      CompareStartUp(x, velkor, reference, request.rounds);
+      break;
+    case Mode::kIdleWithoutDevice:
+      CompareIdleWithoutDevice(x, velkor, reference, request.seconds, request.rounds);
+      break;
+    case Mode::kHeldKey:
+      CompareHeldKey(x, velkor, reference, request.seconds, request.rounds);
+      break;
   }
   XCloseDisplay(x);
+  if (manager > 0) {
+    kill(manager, SIGTERM);
+    waitpid(manager, nullptr, 0);
+  }
   kill(xvfb, SIGTERM);
   waitpid(xvfb, nullptr, 0);
   return 0;
@@ -512,21 +689,42 @@ int Probe(const std::string& velkor, const std::string& reference, double second
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "usage: window_probe PATH/TO/velkor [SECONDS [PATH/TO/bare_window]]\n"
+    "       window_probe PATH/TO/velkor --start-up ROUNDS PATH/TO/bare_window [--wm]\n"
+    "       window_probe PATH/TO/velkor --idle-without-device ROUNDS PATH/TO/bare_window [--wm] [SECONDS]\n"
+    "       window_probe PATH/TO/velkor --held-key ROUNDS PATH/TO/bare_window [--wm] [SECONDS]\n";
+
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr,
-                 "usage: window_probe PATH/TO/velkor [SECONDS [PATH/TO/bare_window]]\n"
-                 "       window_probe PATH/TO/velkor --start-up ROUNDS PATH/TO/bare_window\n");
+    std::fputs(kUsage, stderr);
     return 2;
   }
 #if VELKOR_PROBE_X11
   setvbuf(stdout, nullptr, _IOLBF, 0);
-  const bool start_only = argc > 3 && std::string_view(argv[2]) == "--start-up";
-  const int start_rounds = start_only ? std::max(1, std::atoi(argv[3])) : 0;
-  const int reference_arg = start_only ? 4 : 3;
-  const std::string reference = argc > reference_arg ? std::filesystem::absolute(argv[reference_arg]).string() : "";
-  const double seconds = !start_only && argc > 2 ? std::atof(argv[2]) : 10;
-  return Probe(std::filesystem::absolute(argv[1]).string(), reference, seconds, start_rounds);
+  std::vector<std::string> args(argv + 2, argv + argc);
+  Request request;
+  const auto wm = std::find(args.begin(), args.end(), "--wm");
+  request.window_manager = wm != args.end();
+  if (request.window_manager) args.erase(wm);
+  std::string reference;
+  const std::string first = args.empty() ? std::string() : args[0];
+  if (first.rfind("--", 0) == 0) {
+    if (first == "--start-up") request.mode = Mode::kStartUp;
+    if (first == "--idle-without-device") request.mode = Mode::kIdleWithoutDevice;
+    if (first == "--held-key") request.mode = Mode::kHeldKey;
+    if (request.mode == Mode::kAll || args.size() < 3) {
+      std::fputs(kUsage, stderr);
+      return 2;
+    }
+    request.rounds = std::max(1, std::atoi(args[1].c_str()));
+    reference = std::filesystem::absolute(args[2]).string();
+    request.seconds = args.size() > 3 ? std::atof(args[3].c_str()) : (request.mode == Mode::kHeldKey ? 3 : 5);
+  } else {
+    if (!args.empty()) request.seconds = std::atof(args[0].c_str());
+    if (args.size() > 1) reference = std::filesystem::absolute(args[1]).string();
+  }
+  return Probe(std::filesystem::absolute(argv[1]).string(), reference, request);
 #else
   std::fprintf(stderr, "window_probe: built without X11 and XTest\n");
   return 1;

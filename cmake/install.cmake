@@ -5,7 +5,7 @@
 #   share/man/man1/velkor*.1.gz           made from the option table (docs/)
 #   share/bash-completion/completions/velkor, share/zsh/vendor-completions/_velkor
 #   share/applications, share/metainfo, share/icons/hicolor/NxN/apps (data/)
-#   share/doc/velkor/                     the README, the guide with its pictures
+#   share/doc/velkor/                     the README, docs/ the guide with its pictures
 # The plugin's folder is fixed relative to the executable's (window_loader.cpp),
 # so any prefix and DESTDIR work.
 # bin/velkor is the build linked with the system's shared libraries
@@ -18,7 +18,7 @@ install(DIRECTORY ${VELKOR_REFERENCE_DIR}/man/ DESTINATION ${CMAKE_INSTALL_MANDI
 install(FILES ${VELKOR_REFERENCE_DIR}/bash/velkor DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 install(FILES ${VELKOR_REFERENCE_DIR}/zsh/_velkor DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR} FILES_MATCHING PATTERN "*.md" PATTERN "*.png"
+install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs FILES_MATCHING PATTERN "*.md" PATTERN "*.png"
   PATTERN "man" EXCLUDE)
 
 # The Debian package: its dependencies come from the shared libraries the

@@ -366,11 +366,13 @@ DosResult ImageDrive::CommitReplacement(int number) {
   OpenFile done = std::move(*file);
   *file = OpenFile{};
   if (done.stale) return DosResult::Error(dos_error::kGeneralFailure);
+  if (const std::uint16_t error = Writable()) return DosResult::Error(error);
+  // A refused commit gives the new data's clusters back.
   const auto fail = [&](std::uint16_t error) {
-    Reload();
+    volume_->Shrink(done.chain, 0);
+    volume_->Flush();
     return DosResult::Error(error);
   };
-  if (Writable() != 0) return fail(Writable());
   std::uint16_t error = 0;
   DirEntry entry = done.entry;
   std::vector<std::uint32_t> old_chain;

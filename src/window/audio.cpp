@@ -40,20 +40,43 @@ SDL_AudioDeviceID BeeperAudio::OpenDevice(SDL_AudioSpec* have) {
   return SDL_OpenAudioDevice(nullptr, 0, &want, have, changes);
 }
 
-bool BeeperAudio::Open(std::string* error) {
+void BeeperAudio::Open() {
+  // Starting the sound system and closing the device after finding it wait
+  // for SDL's back end (tens of milliseconds), which the first screen need
+  // not.
+  worker_ = std::thread([this] {
+    if (FindDevice()) Run();
+  });
+}
+
+bool BeeperAudio::LookAgain() {
+  if (!mute()) return true;
+  // A worker that found nothing has ended (or is about to).
+  if (worker_.joinable()) worker_.join();
+  {
+    const std::lock_guard lock(mutex_);
+    mute_ = false;
+    beep_pending_ = false;
+  }
+  if (!FindDevice()) return false;
+  worker_ = std::thread([this] { Run(); });
+  return true;
+}
+
+bool BeeperAudio::FindDevice() {
+  bool started = false;
   {
     const QuietStderr quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      *error = SDL_GetError();
-      return false;
-    }
+    started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   }
-  // The device is found on the worker: closing it again waits for SDL's
-  // audio thread (tens of milliseconds), which the first screen need not.
-  worker_ = std::thread([this] {
-    if (FindFormat()) Run();
-  });
-  return true;
+  if (started && FindFormat()) return true;
+  if (!started) std::fprintf(stderr, "velkor: no sound system (%s); the beeper is mute\n", SDL_GetError());
+  // Without a device the sound system only costs: its device watch (ALSA's
+  // hot-plug thread) wakes ten times a second.
+  if (started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  const std::lock_guard lock(mutex_);
+  mute_ = true;
+  return false;
 }
 
 bool BeeperAudio::FindFormat() {
@@ -61,27 +84,37 @@ bool BeeperAudio::FindFormat() {
   const SDL_AudioDeviceID device = OpenDevice(&have);
   if (device == 0) {
     std::fprintf(stderr, "velkor: no audio device (%s); the beeper is mute\n", SDL_GetError());
-    const std::lock_guard lock(mutex_);
-    mute_ = true;
     return false;
   }
   SDL_CloseAudioDevice(device);
   format_ = have;
   const std::lock_guard lock(mutex_);
   tone_ = std::make_unique<BeepTone>(have.freq);
+  found_ = true;
   // A beep that came meanwhile sounds now.
   if (beep_pending_) tone_->Start();
   return true;
 }
 
-void BeeperAudio::Beep() {
+bool BeeperAudio::Beep() {
   {
     const std::lock_guard lock(mutex_);
-    if (mute_) return;
+    if (mute_) return false;
     if (tone_) tone_->Start();
     beep_pending_ = true;
   }
   wake_.notify_one();
+  return true;
+}
+
+bool BeeperAudio::has_device() const {
+  const std::lock_guard lock(mutex_);
+  return found_;
+}
+
+bool BeeperAudio::mute() const {
+  const std::lock_guard lock(mutex_);
+  return mute_;
 }
 
 bool BeeperAudio::device_open() const {

@@ -1,8 +1,11 @@
 // The beeper on SDL audio. The device is open only while a beep plays: SDL's
 // audio thread wakes about a hundred times a second even when paused, so a
-// silent window keeps no device. Opening and closing happen on a thread of
-// the beeper's own, so a beep never waits for the sound system; the tone is
-// started before the device opens, so its first samples are the first played.
+// silent window keeps no device. Starting the sound system, opening and
+// closing happen on a thread of the beeper's own, so a beep never waits for
+// the sound system; the tone is started before the device opens, so its
+// first samples are the first played. Without a device the sound system is
+// shut again (its device watch wakes ten times a second) and the beeper is
+// mute until asked to look again.
 #pragma once
 
 #include <SDL_audio.h>
@@ -29,19 +32,31 @@ class BeeperAudio {
   BeeperAudio(const BeeperAudio&) = delete;
   BeeperAudio& operator=(const BeeperAudio&) = delete;
 
-  // Starts the sound system, false with a reason when there is none (the
-  // beeper then stays mute). The default output device and its format are
-  // found on the beeper's thread; without one, that says so on stderr and
-  // the beeper is mute.
-  bool Open(std::string* error);
-  // A BEL: starts the tone or makes it last 100 ms from now. Never blocks.
-  void Beep();
+  // Looks for the default output device and its format on the beeper's
+  // thread; without a sound system or a device, that says so on stderr, the
+  // sound system is shut again and the beeper is mute.
+  void Open();
+  // A BEL: starts the tone or makes it last 100 ms from now; false when the
+  // beeper is mute (the caller shows the beep instead). Never blocks.
+  bool Beep();
+  // When the beeper is mute, looks for a device again, now (tens of
+  // milliseconds); true when there is one.
+  bool LookAgain();
+  // Whether a device was found: false while it is being looked for, and
+  // when the beeper is mute.
+  bool has_device() const;
+  // Whether the beeper is mute for want of a device.
+  bool mute() const;
   // Whether the device is open now (for tests).
   bool device_open() const;
 
  private:
   static void Callback(void* self, Uint8* stream, int length);
   SDL_AudioDeviceID OpenDevice(SDL_AudioSpec* have);
+  // Starts the sound system and opens the device once for its format;
+  // false, with the sound system shut and the beeper mute, when either
+  // fails.
+  bool FindDevice();
   // Opens the device once for its format; false when there is none.
   bool FindFormat();
   void Run();
@@ -51,6 +66,7 @@ class BeeperAudio {
   SDL_AudioSpec format_{};          // what the device plays, as found by FindFormat
   std::unique_ptr<BeepTone> tone_;  // made by FindFormat
   bool mute_ = false;               // no device was found
+  bool found_ = false;              // a device was found
   std::thread worker_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;

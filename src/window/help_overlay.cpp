@@ -26,7 +26,8 @@ constexpr std::string_view kMenuLines[] = {
     "  name, ESC cancels; Y answers the overwrite question.",
     "",
     "Window: F11 fullscreen, F12 screenshot, CTRL+F11 laptop keypad,",
-    "  SHIFT+F11 this help. Any key closes it; VELKOR sees none of them.",
+    "  CTRL+F12 look for a sound device again, SHIFT+F11 this help.",
+    "Any key closes this help; VELKOR sees none of them.",
 };
 
 constexpr std::string_view kEditorLines[] = {

@@ -182,7 +182,7 @@ WindowKey WindowKeyFor(SDL_Scancode host, std::uint16_t modifiers) {
     if ((modifiers & KMOD_CTRL) != 0) return WindowKey::kKeypadDigits;
     return WindowKey::kFullscreen;
   }
-  if (host == kScreenshotKey) return WindowKey::kScreenshot;
+  if (host == kScreenshotKey) return (modifiers & KMOD_CTRL) != 0 ? WindowKey::kSound : WindowKey::kScreenshot;
   return WindowKey::kNone;
 }
 
@@ -221,6 +221,7 @@ std::string KeyTableText() {
   out +=
       "\n\nWindow    F11 fullscreen on and off, F12 screenshot (PNG of the screen in the current folder),\n"
       "          SHIFT+F12 with --colours 16: the analog palette as .gpl beside the pattern files (for --palette)\n"
+      "          CTRL+F12 look for a sound device again (without one a beep flashes the lamp strip)\n"
       "          SHIFT+F11 key help over the picture for the screen in use (any key closes it; the\n"
       "          program sees none of those keys)\n"
       "          CTRL+F11 laptop keypad on and off (also --keypad-digits): the main-row 0-9 - = / , . ; '\n"

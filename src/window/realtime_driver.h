@@ -9,11 +9,18 @@
 // poll of the retrace bit meets its edge exactly, as in machine time, however
 // late the host's sleep returned.
 //
-// A key wait with no key held sleeps until the host's picture would change
-// (the next blink of a cursor), not frame by frame; on waking, the machine
-// passes the frames slept through in one step, their frame handlers
-// included, before any key is taken in, so keys keep their times.
+// A key wait sleeps until the host's picture would change (the next blink of
+// a cursor), or a held key's next repeat, not frame by frame; on waking, the
+// machine passes the frames slept through in one step, their frame handlers
+// included, before any key is taken in, so keys keep their times. While a
+// key repeats, the host's own repeats would wake the window for nothing:
+// sleeps up to the frame after the next repeat ignore input, which is taken
+// in just before that repeat (or the sleep's end), so a release or another
+// key still stops the repeat and reaches the program in the frame it would
+// have seen it in.
 #pragma once
+
+#include <optional>
 
 #include "machine/machine.h"
 
@@ -37,6 +44,9 @@ class HostPort {
   // Sleeps for at most `ticks` of wall time, waking early on host input
   // (at once when some is already waiting).
   virtual SleepResult Sleep(pc98::Ticks ticks) = 0;
+  // Sleeps for `ticks` of wall time whatever input comes (a signal may end
+  // it early); a host that cannot watches.
+  virtual SleepResult SleepIgnoringInput(pc98::Ticks ticks) { return Sleep(ticks); }
   // The program waits with nothing to do: a good moment to show a change.
   virtual void Idle(pc98::Machine& machine) = 0;
   // The time up to which the frames to come leave the host's picture as it
@@ -69,9 +79,24 @@ class RealTimeDriver : public pc98::Driver {
 
  private:
   // When a sleep in this wait should end: at `until`, or later for a key
-  // wait in frames that run nothing.
+  // wait in frames that leave the picture as it is.
   pc98::Ticks WakeTime(const pc98::Machine& machine, pc98::Ticks until, pc98::WaitReason reason,
                        pc98::Ticks wall) const;
+  // Whether a sleep until `wake` may ignore input: a key repeats, its next
+  // repeat is at most a repeat period away and the sleep ends by the frame
+  // that follows it. Input is then taken in just before the repeat or the
+  // sleep's end, whichever comes first.
+  static bool IgnoresInput(const pc98::Machine& machine, pc98::Ticks wake, pc98::Ticks wall);
+  // Sleeps until `wake`, ignoring input when it may; then sets
+  // ignored_until to the time just before which input is to be taken in.
+  SleepResult SleepUntil(const pc98::Machine& machine, pc98::Ticks wake, pc98::Ticks wall,
+                         std::optional<pc98::Ticks>* ignored_until);
+  // After a sleep that ignored input: moves the machine to `before` and
+  // takes in what came meanwhile (a release, another key), ahead of the
+  // repeat it may stop; true when a key went down or up.
+  bool TakeIgnoredInput(pc98::Machine& machine, pc98::Ticks before, pc98::Ticks wall);
+  // The first frame start at or after t.
+  static pc98::Ticks FirstFrameStartFrom(pc98::Ticks t);
 
   HostPort& port_;
   // Up to this wall time, host input is known to have been taken in.

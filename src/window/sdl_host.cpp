@@ -113,6 +113,9 @@ bool SdlHost::HandleKey(pc98::Machine& machine, const SDL_KeyboardEvent& key) {
       case WindowKey::kKeyHelp:
         OpenHelp(machine);
         return false;
+      case WindowKey::kSound:
+        LookForSound();
+        return false;
       case WindowKey::kNone:
         break;
     }
@@ -174,6 +177,15 @@ SleepResult SdlHost::Sleep(pc98::Ticks ticks) {
   return SleepResult::kUnwatched;
 }
 
+SleepResult SdlHost::SleepIgnoringInput(pc98::Ticks ticks) {
+  const auto us = static_cast<std::int64_t>(ticks * 1'000'000 / pc98::kTicksPerSecond);
+  if (us <= 0) return SleepResult::kUnwatched;
+  // Without a file to watch, only a signal (a quit) ends it early.
+  const timespec timeout{static_cast<time_t>(us / 1'000'000), static_cast<long>(us % 1'000'000) * 1000};
+  ppoll(nullptr, 0, &timeout, nullptr);
+  return SleepResult::kUnwatched;
+}
+
 bool SdlHost::HousekeepingDue() const {
   const pc98::Ticks now = WallTicks();
   return (title_reset_at_ && now >= *title_reset_at_) || (flash_until_ && now >= *flash_until_);
@@ -206,10 +218,7 @@ pc98::Ticks SdlHost::QuietUntil(const pc98::Machine& machine) const {
 }
 
 void SdlHost::OnBeep(std::uint64_t /*frame*/) {
-  if (audio_ != nullptr) {
-    audio_->Beep();
-    return;
-  }
+  if (audio_ != nullptr && audio_->Beep()) return;
   flash_until_ = WallTicks() + kMutedBeepFlashTicks;
   if (machine_ != nullptr) UpdateLamps(*machine_);
 }
@@ -254,6 +263,16 @@ void SdlHost::CloseHelp() {
   help_.reset();
   presenter_.Show(picture_, kAllRows);
   x_traffic_ = true;
+}
+
+void SdlHost::LookForSound() {
+  if (audio_ == nullptr) {
+    ShowTitle(std::string(kTitle) + " - sound off (--mute)");
+  } else if (audio_->LookAgain()) {
+    ShowTitle(std::string(kTitle) + " - sound on");
+  } else {
+    ShowTitle(std::string(kTitle) + " - no sound device: a beep flashes the lamp strip");
+  }
 }
 
 void SdlHost::ToggleKeypadDigits(pc98::Machine& machine) {

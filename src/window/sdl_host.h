@@ -43,7 +43,8 @@ struct WindowLook {
 
 class SdlHost : public HostPort, public pc98::MachineObserver {
  public:
-  // audio may be null (muted: beeps flash the lamp strip instead).
+  // audio may be null (muted: beeps flash the lamp strip instead, as they
+  // do while the beeper has no device).
   SdlHost(SDL_Window* window, BeeperAudio* audio, const WindowLook& look = {});
 
   void Attach(pc98::Machine& machine) { machine_ = &machine; }
@@ -64,6 +65,7 @@ class SdlHost : public HostPort, public pc98::MachineObserver {
   pc98::Ticks WallTicks() const override;
   bool PumpInput(pc98::Machine& machine) override;
   SleepResult Sleep(pc98::Ticks ticks) override;
+  SleepResult SleepIgnoringInput(pc98::Ticks ticks) override;
   void Idle(pc98::Machine& machine) override;
   pc98::Ticks QuietUntil(const pc98::Machine& machine) const override;
 
@@ -85,6 +87,9 @@ class SdlHost : public HostPort, public pc98::MachineObserver {
   void Present(pc98::Machine& machine);
   void ToggleFullscreen();
   void ToggleKeypadDigits(pc98::Machine& machine);
+  // CTRL+F12: a mute beeper looks for a sound device again; the title
+  // says what came of it.
+  void LookForSound();
   // SHIFT+F11: the key help over the picture; any key closes it, and no key
   // reaches the machine while it is open.
   void OpenHelp(pc98::Machine& machine);

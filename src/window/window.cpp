@@ -123,8 +123,8 @@ class SdlSession {
     return true;
   }
 
-  // The beeper, not yet open: Open starts the sound system, and the beeper
-  // finds its device on a thread of its own while the first frame is drawn.
+  // The beeper, not yet open: Open starts the sound system and finds its
+  // device on a thread of the beeper's own while the first frame is drawn.
   void CreateAudio() { audio_ = std::make_unique<BeeperAudio>(); }
   // A missing audio device only mutes the beeper.
   void OpenAudio() {
@@ -132,10 +132,7 @@ class SdlSession {
     // Devices come and go without the program's notice.
     SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
     SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
-    std::string error;
-    if (!audio_->Open(&error)) {
-      std::fprintf(stderr, "velkor: no audio device (%s); the beeper is mute\n", error.c_str());
-    }
+    audio_->Open();
   }
 
   SDL_Window* window() const { return window_; }

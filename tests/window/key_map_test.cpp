@@ -1,5 +1,6 @@
 #include "window/key_map.h"
 
+#include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -38,6 +39,8 @@ TEST(KeyMapTest, EachHostKeyGivesOneKeyAndEveryBindingNamesARealKey) {
   }
   EXPECT_EQ(host::WindowKeyFor(SDL_SCANCODE_F11), host::WindowKey::kFullscreen);
   EXPECT_EQ(host::WindowKeyFor(SDL_SCANCODE_F12), host::WindowKey::kScreenshot);
+  EXPECT_EQ(host::WindowKeyFor(SDL_SCANCODE_F12, KMOD_SHIFT), host::WindowKey::kScreenshot) << "the palette";
+  EXPECT_EQ(host::WindowKeyFor(SDL_SCANCODE_F12, KMOD_LCTRL), host::WindowKey::kSound);
   EXPECT_FALSE(host::Pc98KeyFor(SDL_SCANCODE_F12));
   EXPECT_FALSE(host::Pc98KeyFor(SDL_SCANCODE_UNKNOWN));
 }

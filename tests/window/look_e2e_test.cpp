@@ -304,6 +304,37 @@ TEST_F(LookEndToEnd, AMutedBeepFlashesTheStrip) {
   EXPECT_EQ(WaitForValue(strip_colour, 0x202020u), 0x202020u) << "the flash is over after 100 ms";
 }
 
+// Without a sound device (SDL's file-writing driver on a folder that does not
+// exist) a beep flashes the strip as with --mute, and CTRL+F12, looking for
+// a device again, says in the title that there is still none.
+TEST_F(LookEndToEnd, WithoutASoundDeviceABeepFlashesTheStrip) {
+  sound_env_ = {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", "/nonexistent/velkor-sound/beep.raw"}};
+  const unsigned long window = OpenWindow("velkor-look-no-sound");
+  ASSERT_NE(window, 0u);
+  const auto strip_colour = [&] {
+    const Picture strip = WindowPixels(window, 1280, 820);
+    return strip.empty() ? 1u : strip[static_cast<std::size_t>(819) * 1280 + 600];
+  };
+  EXPECT_EQ(WaitForValue(strip_colour, 0x202020u), 0x202020u);
+  // The device is looked for while the menu shows; the editor's start rings.
+  std::this_thread::sleep_for(500ms);
+  Xdotool({"key", "e"});
+  bool flashed = false;
+  for (const auto end = std::chrono::steady_clock::now() + kPatience;
+       !flashed && std::chrono::steady_clock::now() < end;) {
+    flashed = strip_colour() == 0xC0C0C0u;
+  }
+  EXPECT_TRUE(flashed);
+  Xdotool({"key", "ctrl+F12"});
+  EXPECT_EQ(WaitForTitle(window, "VELKOR - no sound device: a beep flashes the lamp strip"),
+            "VELKOR - no sound device: a beep flashes the lamp strip");
+  Xdotool({"key", "Escape"});
+  x_->RequestClose(window);
+  ASSERT_EQ(velkor_->Wait(kPatience), std::optional<int>(0));
+  const std::string output = velkor_->Output(kPatience);
+  EXPECT_NE(output.find("velkor: no audio device"), std::string::npos) << output;
+}
+
 TEST_F(LookEndToEnd, SmoothFillsTheWindowAtAnyScale) {
   const unsigned long window = OpenWindow("velkor-look-smooth", {"--smooth"});
   ASSERT_NE(window, 0u);

@@ -17,6 +17,7 @@ using pc98::Ticks;
 struct TimedKey {
   Ticks at;
   std::uint8_t scan_code;
+  bool down = true;
 };
 
 class FakePort : public host::HostPort {
@@ -26,7 +27,12 @@ class FakePort : public host::HostPort {
     ++pumps;
     bool any = false;
     while (next_key < keys.size() && keys[next_key].at <= wall) {
-      machine.keyboard().Press(keys[next_key].scan_code, machine.now());
+      const TimedKey& key = keys[next_key];
+      if (key.down) {
+        machine.keyboard().Press(key.scan_code, machine.now());
+      } else {
+        machine.keyboard().Release(key.scan_code, machine.now());
+      }
       ++next_key;
       any = true;
     }
@@ -44,6 +50,12 @@ class FakePort : public host::HostPort {
     wall = end;
     return ticks >= pc98::TicksFromMilliseconds(1) ? host::SleepResult::kQuiet : host::SleepResult::kUnwatched;
   }
+  host::SleepResult SleepIgnoringInput(Ticks ticks) override {
+    ++sleeps;
+    ++ignoring_sleeps;
+    wall += ticks + overshoot;
+    return host::SleepResult::kUnwatched;
+  }
   void Idle(pc98::Machine& /*machine*/) override { ++idles; }
   // The picture changes every `blink_frames` frames by itself (the cursor).
   // It cannot tell what a frame handler draws.
@@ -59,6 +71,7 @@ class FakePort : public host::HostPort {
   std::size_t next_key = 0;
   int pumps = 0;
   int sleeps = 0;
+  int ignoring_sleeps = 0;
   int idles = 0;
 };
 
@@ -197,40 +210,86 @@ TEST_F(RealTimeDriverTest, KeyWaitInFramesThatRunNothingSleepsUntilThePictureCha
   EXPECT_LE(port.sleeps, 3) << "to the blink and on to the key, not one sleep a frame";
 }
 
-TEST_F(RealTimeDriverTest, FramesThatRunSomethingAreSleptOneByOne) {
+TEST_F(RealTimeDriverTest, FramesThatRunAHandlerTheHostCannotSeeThroughAreSleptOneByOne) {
+  port.blink_frames = 50;
+  port.keys = {{pc98::FrameStart(10) + 5, pc98::scan::kSpace}};
+  Ticks latest = 0;  // the wall clock's lead over machine time at a handler
+  machine.Out(pc98::port::kPicMask, 0xFB);
+  machine.SetVector(pc98::kVsyncVector, [&] {
+    latest = std::max(latest, port.wall - machine.now());
+    machine.Out(pc98::port::kPicCommand, 0x20);
+    machine.Out(pc98::port::kVsyncArm, 0);
+  });
+  machine.Out(pc98::port::kVsyncArm, 0);
+  EXPECT_EQ(machine.WaitKeyWord() >> 8, pc98::scan::kSpace);
+  EXPECT_EQ(machine.now(), pc98::FrameStart(10) + 5);
+  EXPECT_LT(latest, kTicksPerFrame) << "each frame runs in its own time";
+  EXPECT_GE(port.sleeps, 9);
+}
+
+// A held key: the program reads each of the keyboard's repeats (500 ms, then
+// every 60 ms) at the frame that follows it, and none after the key is let
+// go of or another key is pressed, while the window sleeps from repeat to
+// repeat (and to the cursor blinks), not once a frame, and ignores the
+// host's input between repeats: what came meanwhile is taken in just before
+// the next repeat.
+TEST_F(RealTimeDriverTest, AHeldKeyGivesEachRepeatAtTheFrameAfterItWithOneSleepARepeat) {
+  using pc98::TicksFromMilliseconds;
+  namespace scan = pc98::scan;
+  struct Word {
+    std::uint8_t scan_code;
+    Ticks at;
+    bool operator==(const Word&) const = default;
+  };
+  // RIGHT's repeats up to 830 ms: at 500, 560, ... 800 ms, each read at the
+  // start of the frame after it.
+  const auto repeat_at = [](int n) { return pc98::Keyboard::kRepeatDelay + n * pc98::Keyboard::kRepeatPeriod; };
+  const auto frame_after = [](Ticks t) { return (t + kTicksPerFrame - 1) / kTicksPerFrame * kTicksPerFrame; };
+  std::vector<Word> right_repeats;
+  for (int n = 0; n <= 5; ++n) right_repeats.push_back({scan::kRight, frame_after(repeat_at(n))});
   struct Case {
     const char* what;
-    bool handler;
-    bool key_held;
+    std::vector<TimedKey> keys;
+    std::vector<Word> expected;  // after RIGHT's own word at 0
   };
+  std::vector<Word> let_go = right_repeats;
+  let_go.push_back({scan::kReturn, TicksFromMilliseconds(1000)});
+  std::vector<Word> other_key(right_repeats.begin(), right_repeats.begin() + 4);  // 500 to 680 ms
+  other_key.push_back({scan::kLeft, repeat_at(4) - 1});                           // just before RIGHT's next repeat
+  other_key.push_back({scan::kReturn, TicksFromMilliseconds(1000)});
   const Case cases[] = {
-      {"a frame handler the host cannot see through", true, false},
-      {"a held key repeating", false, true},
+      {"let go of between two repeats",
+       {{TicksFromMilliseconds(830), scan::kRight, false}, {TicksFromMilliseconds(1000), scan::kReturn}},
+       let_go},
+      {"another key pressed between two repeats",
+       {{TicksFromMilliseconds(730), scan::kLeft},
+        {TicksFromMilliseconds(830), scan::kRight, false},
+        {TicksFromMilliseconds(900), scan::kLeft, false},
+        {TicksFromMilliseconds(1000), scan::kReturn}},
+       other_key},
   };
   for (const Case& c : cases) {
     FakePort p;
     host::RealTimeDriver d{p};
     pc98::Machine m{&d};
-    p.blink_frames = 50;
-    p.keys = {{pc98::FrameStart(10) + 5, pc98::scan::kSpace}};
-    Ticks latest = 0;  // the wall clock's lead over machine time at a handler
-    if (c.handler) {
-      m.Out(pc98::port::kPicMask, 0xFB);
-      m.SetVector(pc98::kVsyncVector, [&] {
-        latest = std::max(latest, p.wall - m.now());
-        m.Out(pc98::port::kPicCommand, 0x20);
-        m.Out(pc98::port::kVsyncArm, 0);
-      });
-      m.Out(pc98::port::kVsyncArm, 0);
+    p.blink_frames = 16;
+    p.keys = c.keys;
+    m.keyboard().Press(scan::kRight, 0);
+    EXPECT_EQ(m.WaitKeyWord() >> 8, scan::kRight);
+    std::vector<Word> words;
+    while (words.empty() || words.back().scan_code != scan::kReturn) {
+      const auto scan_code = static_cast<std::uint8_t>(m.WaitKeyWord() >> 8);
+      words.push_back({scan_code, m.now()});
+      ASSERT_LT(words.size(), 20u) << c.what;
     }
-    if (c.key_held) m.keyboard().Press(pc98::scan::kReturn, 0);
-    if (c.key_held) {
-      EXPECT_EQ(m.WaitKeyWord() >> 8, pc98::scan::kReturn);
+    ASSERT_EQ(words.size(), c.expected.size()) << c.what;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      EXPECT_EQ(words[i], c.expected[i]) << c.what << ": word " << i << " at " << words[i].at;
     }
-    EXPECT_EQ(m.WaitKeyWord() >> 8, pc98::scan::kSpace) << c.what;
-    EXPECT_EQ(m.now(), pc98::FrameStart(10) + 5) << c.what;
-    EXPECT_LT(latest, kTicksPerFrame) << c.what << ": each frame runs in its own time";
-    EXPECT_GE(p.sleeps, 9) << c.what;
+    // 1000 ms are 56 frames: a sleep to each repeat, to each blink and to
+    // each key, no more.
+    EXPECT_LE(p.sleeps, 18) << c.what;
+    EXPECT_GE(p.ignoring_sleeps, 4) << c.what;
   }
 }
 

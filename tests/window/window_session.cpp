@@ -118,7 +118,8 @@ void WindowSession::Hold(const std::string& key, bool down) {
 std::unique_ptr<Child> WindowSession::StartVelkor(const fs::path& drive, std::vector<std::string> args,
                                                   const fs::path& folder) const {
   ChildOptions options;
-  options.argv = {VELKOR_BINARY, "--mute", "--drive", "A=" + drive.string()};
+  options.argv = {VELKOR_BINARY, "--drive", "A=" + drive.string()};
+  if (!sound_env_) options.argv.insert(options.argv.begin() + 1, "--mute");
   options.argv.insert(options.argv.end(), args.begin(), args.end());
   options.folder = (folder.empty() ? drive.parent_path() : folder).string();
   options.capture_output = true;
@@ -126,6 +127,7 @@ std::unique_ptr<Child> WindowSession::StartVelkor(const fs::path& drive, std::ve
                      {"SDL_RENDER_DRIVER", "software"},
                      {"SDL_FRAMEBUFFER_ACCELERATION", "0"},
                      {"WAYLAND_DISPLAY", ""}};
+  if (sound_env_) options.set_env.insert(options.set_env.end(), sound_env_->begin(), sound_env_->end());
   return std::make_unique<Child>(options);
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -121,6 +122,9 @@ class WindowSession : public ::testing::Test {
   std::unique_ptr<XClient> x_;
   std::unique_ptr<TestFolder> drive_;
   std::unique_ptr<Child> velkor_;
+  // With a value, StartVelkor leaves --mute out and sets these variables
+  // (SDL's audio driver, say).
+  std::optional<std::vector<std::pair<std::string, std::string>>> sound_env_;
 
  private:
   Manager display_manager_;
