@@ -15,6 +15,8 @@
 EM_JS(void, velkor_page_show, (const std::uint8_t* rgba, int top, int rows), { Module.velkorShow(rgba, top, rows); });
 EM_JS(void, velkor_page_lamps, (int bits), { Module.velkorLamps(bits); });
 EM_JS(void, velkor_page_beep, (), { Module.velkorBeep(); });
+EM_JS(void, velkor_page_history, (int undo_steps, int redo_steps), { Module.velkorHistory(undo_steps, redo_steps); });
+EM_JS(void, velkor_page_refused, (), { Module.velkorRefused(); });
 EM_JS(void, velkor_page_sync, (), { Module.velkorSync(); });
 EM_JS(void, velkor_page_key_wait, (double keys_taken), { Module.velkorKeyWait(keys_taken); });
 // Resolves after `ms` milliseconds, or at once when the page queues a key.
@@ -28,9 +30,10 @@ WebHost::WebHost(std::string synced_folder, bool keypad_digits)
   synced_signature_ = FolderSignature();
 }
 
-void WebHost::Attach(pc98::Machine& machine, const velkor::Program& program) {
+void WebHost::Attach(pc98::Machine& machine, velkor::Program& program) {
   machine_ = &machine;
   program_ = &program;
+  history_.emplace(machine, program);
   UpdateLamps(machine);
 }
 
@@ -54,11 +57,14 @@ bool WebHost::PumpInput(pc98::Machine& machine) {
     changed = true;
   }
   while (!keys_.empty()) {
+    // Before each key reaches the machine: the rest it leaves is a step.
+    if (history_) history_->Follow();
     const PageKey key = std::move(keys_.front());
     keys_.pop_front();
     ++keys_taken_;
     changed = HandleKey(machine, key) || changed;
   }
+  if (history_) history_->Follow();
   UpdateLamps(machine);
   if (changed) input_since_check_ = true;
   return changed;
@@ -71,6 +77,13 @@ bool WebHost::HandleKey(pc98::Machine& machine, const PageKey& key) {
       Show(kAllRows);
     }
     return false;
+  }
+  if (key.down && key.code == "F12" && key.ctrl) {
+    // The CTRL (and SHIFT) went to the machine: let go of there, so that
+    // the editor sees no key of the page's.
+    held_.ReleaseAll(machine.keyboard(), machine.now());
+    UndoRedo(machine, !key.shift);
+    return true;
   }
   if (key.down && key.code == "F11") {
     // SHIFT+F11 the key help, CTRL+F11 the laptop keypad switch, as in the
@@ -94,6 +107,12 @@ bool WebHost::HandleKey(pc98::Machine& machine, const PageKey& key) {
   const std::string_view code = keypad_digits_ ? KeypadCodeFor(key.code) : std::string_view(key.code);
   return key.down ? held_.Down(code, machine.keyboard(), machine.now())
                   : held_.Up(code, machine.keyboard(), machine.now());
+}
+
+void WebHost::UndoRedo(pc98::Machine& machine, bool undo) {
+  const bool done = history_ && (undo ? history_->Undo() : history_->Redo());
+  if (!done) velkor_page_refused();
+  UpdateLamps(machine);
 }
 
 SleepResult WebHost::Sleep(pc98::Ticks ticks) {
@@ -182,6 +201,13 @@ void WebHost::UpdateLamps(const pc98::Machine& machine) {
   const std::uint8_t locks = machine.keyboard().GroupState(pc98::kShiftStateGroup);
   const int bits =
       ((locks & pc98::kKanaBit) != 0 ? 1 : 0) | ((locks & pc98::kCapsBit) != 0 ? 2 : 0) | (keypad_digits_ ? 4 : 0);
+  if (history_) {
+    const std::pair<int, int> steps{history_->undo_count(), history_->redo_count()};
+    if (steps != history_shown_) {
+      history_shown_ = steps;
+      velkor_page_history(steps.first, steps.second);
+    }
+  }
   if (bits == lamps_) return;
   lamps_ = bits;
   velkor_page_lamps(bits);

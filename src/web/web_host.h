@@ -15,6 +15,7 @@
 #include "core/program.h"
 #include "machine/machine.h"
 #include "run/help_overlay.h"
+#include "run/program_history.h"
 #include "run/program_view.h"
 #include "run/realtime_driver.h"
 #include "run/renderer.h"
@@ -35,7 +36,7 @@ class WebHost : public HostPort, public pc98::MachineObserver {
   // The folder whose changes are synced to IndexedDB (drive A:).
   explicit WebHost(std::string synced_folder, bool keypad_digits = false);
 
-  void Attach(pc98::Machine& machine, const velkor::Program& program);
+  void Attach(pc98::Machine& machine, velkor::Program& program);
   // A key from the page; wakes a sleeping wait.
   void QueueKey(PageKey key);
   // The page lost the keyboard: every key is let go of.
@@ -60,6 +61,9 @@ class WebHost : public HostPort, public pc98::MachineObserver {
 
  private:
   bool HandleKey(pc98::Machine& machine, const PageKey& key);
+  // CTRL+F12 undo, CTRL+SHIFT+F12 redo, at the editor's rest, as in the
+  // window; a refused one flashes the lamp strip.
+  void UndoRedo(pc98::Machine& machine, bool undo);
   void Present(pc98::Machine& machine);
   // Puts the text rows of the picture (with the help over it while that is
   // open) on the canvas, each run of rows at once.
@@ -86,6 +90,8 @@ class WebHost : public HostPort, public pc98::MachineObserver {
   bool input_since_check_ = true;
   std::optional<HelpScreen> help_;
   int lamps_ = -1;  // KANA, CAPS, KEYPAD as bits 0-2, as last shown
+  std::optional<ProgramHistory> history_;
+  std::pair<int, int> history_shown_{-1, -1};  // undo and redo steps, as last shown
 };
 
 }  // namespace host

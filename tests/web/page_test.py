@@ -50,7 +50,7 @@ NAMED = {
     'ESC': ('Escape', 'Escape'), 'RETURN': ('Enter', 'Enter'), 'SPACE': ('Space', ' '),
     'CTRL': ('ControlLeft', 'Control'), 'SHIFT': ('ShiftLeft', 'Shift'), 'BS': ('Backspace', 'Backspace'),
     'KP3': ('Numpad3', '3'), 'KP1': ('Numpad1', '1'), 'KP6': ('Numpad6', '6'), 'KP2': ('Numpad2', '2'),
-    'F5': ('F5', 'F5'), 'F11': ('F11', 'F11'), '.': ('Period', '.'),
+    'F5': ('F5', 'F5'), 'F11': ('F11', 'F11'), 'F12': ('F12', 'F12'), '.': ('Period', '.'),
 }
 MODIFIER_BITS = {'ControlLeft': 2, 'ShiftLeft': 8}
 
@@ -70,7 +70,7 @@ def script_text(steps):
     ('release', name), ('type', text)."""
     lines = []
     for step in steps:
-        lines.append(step[0] + ' ' + ' '.join(step[1:]))
+        lines.append(' '.join(step))
     return '\n'.join(lines) + '\n'
 
 
@@ -182,6 +182,17 @@ class Browser:
                     self.ready_for_next_step()
             elif step[0] in ('press', 'release'):
                 self.key_event(step[1], step[0] == 'press')
+                self.ready_for_next_step()
+            elif step[0] in ('undo', 'redo'):
+                # CTRL+F12 and CTRL+SHIFT+F12.
+                self.key_event('CTRL', True)
+                if step[0] == 'redo':
+                    self.key_event('SHIFT', True)
+                self.key_event('F12', True)
+                self.key_event('F12', False)
+                if step[0] == 'redo':
+                    self.key_event('SHIFT', False)
+                self.key_event('CTRL', False)
                 self.ready_for_next_step()
             elif step[0] == 'type':
                 for char in step[1]:
@@ -320,6 +331,22 @@ class PageTest(unittest.TestCase):
         self.browser.open('?colours=16')
         self.browser.play(steps)
         self.assertShows(pictures, 'sixteen')
+
+    def test_undo_and_redo_keys_give_the_runners_undo_and_redo(self):
+        # Two strokes, then CTRL+F12 (undo) and CTRL+SHIFT+F12 (redo) as the
+        # runner's undo and redo lines.
+        drawn = [('key', 'E'), ('press', 'SPACE'), ('key', 'KP3', 'KP3'), ('release', 'SPACE'), ('key', 'KP6'),
+                 ('press', 'SPACE'), ('key', 'KP2'), ('release', 'SPACE')]
+        self.browser.open()
+        played = []
+        for steps, what in ((drawn + [('undo',)], 'undone'), ([('redo',)], 'redone'),
+                            ([('undo',), ('undo',)], 'both-undone')):
+            played += steps
+            pictures = native_pictures(played, self.native)
+            self.browser.play(steps)
+            self.assertShows(pictures, what)
+        self.assertEqual(self.browser.driver.find_element('id', 'undo').text, 'UNDO 0')
+        self.assertEqual(self.browser.driver.find_element('id', 'redo').text, 'REDO 2')
 
     def test_browser_shortcuts_reach_the_program(self):
         # CTRL+R and F5 would reload, CTRL+F find, Backspace go back: the

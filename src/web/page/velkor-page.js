@@ -22,6 +22,13 @@
 
   function say(text) { statusLine.textContent = text; }
 
+  // The lamp strip's flash: a beep that cannot be heard, or a refused undo.
+  function flash() {
+    const strip = document.getElementById('lamps');
+    strip.classList.add('flash');
+    setTimeout(() => strip.classList.remove('flash'), 100);
+  }
+
   function sync() {
     if (syncing) { syncAgain = true; return; }
     syncing = page.syncing = true;
@@ -101,6 +108,15 @@
       document.getElementById('lamp-caps').classList.toggle('lit', (bits & 2) !== 0);
       document.getElementById('lamp-keypad').classList.toggle('lit', (bits & 4) !== 0);
     },
+    velkorHistory: (undoSteps, redoSteps) => {
+      const undo = document.getElementById('undo');
+      const redo = document.getElementById('redo');
+      undo.textContent = 'UNDO ' + undoSteps;
+      redo.textContent = 'REDO ' + redoSteps;
+      undo.classList.toggle('lit', undoSteps > 0);
+      redo.classList.toggle('lit', redoSteps > 0);
+    },
+    velkorRefused: () => flash(),
     // The 2,000 Hz square wave for 100 ms from the last BEL; where the
     // browser allows no sound yet, the lamp strip flashes.
     velkorBeep: () => {
@@ -120,9 +136,7 @@
         beepStop = now + 0.1;
         oscillator.stop(beepStop);
       } catch (e) {
-        const strip = document.getElementById('lamps');
-        strip.classList.add('flash');
-        setTimeout(() => strip.classList.remove('flash'), 100);
+        flash();
       }
     },
     velkorSync: sync,
@@ -174,7 +188,7 @@
       if (document.fullscreenElement) document.exitFullscreen(); else screen.requestFullscreen();
       return;
     }
-    if (event.code === 'F12' && !event.shiftKey && !event.ctrlKey) {
+    if (event.code === 'F12' && !event.ctrlKey) {
       event.preventDefault();
       if (down) canvas.toBlob((blob) => download('velkor-screen.png', blob, 'image/png'));
       return;
@@ -194,6 +208,16 @@
   canvas.addEventListener('keyup', (event) => onKey(event, false));
   canvas.addEventListener('blur', () => { if (page.started) { call('velkor_release_all'); wake(); } });
   canvas.addEventListener('mousedown', () => canvas.focus());
+  // The UNDO and REDO marks: as CTRL+F12 and CTRL+SHIFT+F12.
+  for (const [id, shift] of [['undo', 0], ['redo', 1]]) {
+    document.getElementById(id).addEventListener('click', () => {
+      if (!page.started || page.ended) return;
+      call('velkor_key', 'F12', 1, shift, 1);
+      call('velkor_key', 'F12', 0, shift, 1);
+      wake();
+      canvas.focus();
+    });
+  }
   window.addEventListener('pagehide', () => { if (page.started) sync(); });
   document.addEventListener('visibilitychange', () => { if (page.started && document.hidden) sync(); });
 
