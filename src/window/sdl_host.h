@@ -22,7 +22,7 @@
 #include "run/renderer.h"
 #include "run/screen_watch.h"
 #include "window/audio.h"
-#include "window/edit_hands.h"
+#include "run/edit_hands.h"
 #include "window/key_map.h"
 #include "window/presenter.h"
 
