@@ -68,8 +68,7 @@ class FeedingDriver : public ScriptDriver {
 
  private:
   static bool SpaceHeld(const pc98::Machine& machine) {
-    return (machine.keyboard().GroupState(pc98::KeyGroup(pc98::scan::kSpace)) & pc98::KeyBit(pc98::scan::kSpace)) !=
-           0;
+    return (machine.keyboard().GroupState(pc98::KeyGroup(pc98::scan::kSpace)) & pc98::KeyBit(pc98::scan::kSpace)) != 0;
   }
   pc98::Machine* machine_ = nullptr;
   velkor::Program* program_ = nullptr;
