@@ -83,7 +83,7 @@ void ImportSheetPng(benchmark::State& state) {
   std::string made(file.size(), '\0');
   for (auto _ : state) {
     const host::DecodedPng sheet = host::DecodePng(png, 12L * 48 * 48);
-    const host::SheetSlots slots = host::SlotsOfSheet(layout, sheet, colours, false, 12);
+    const host::SheetSlots slots = host::SlotsOfSheet(layout, sheet, colours, {}, 12);
     for (int slot = 1; slot <= 12; ++slot) {
       velkor::SlotOfDots(layout, slots.slots[static_cast<std::size_t>(slot - 1)], 4,
                          reinterpret_cast<std::uint8_t*>(made.data()) + layout.SlotOffset(slot));

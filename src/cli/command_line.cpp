@@ -137,6 +137,8 @@ void AddImport(CLI::App& command, ImportOptions& options) {
       ->type_name("SHEET.png");
   command.add_option("-o,--output", options.output, "The pattern file to write")->required()->type_name("FILE.DAT");
   command.add_flag("--nearest", options.nearest, "Map dots of other colours to the nearest palette colour");
+  command.add_flag("--by-index", options.by_index,
+                   "Read an indexed sheet's palette indices as the colour numbers, whatever colours its palette has");
 }
 
 void AddInfo(CLI::App& command, InfoOptions& options) {
@@ -157,13 +159,27 @@ void AddMkdisk(CLI::App& command, MkdiskOptions& options) {
       ->check(CLI::IsMember({"hdm", "fdi", "d88"}, CLI::ignore_case));
 }
 
-// Usage errors print the line "velkor: what is wrong", followed by the usage
-// line for the editor's own options; a subcommand's errors stay one line.
+// Usage errors print the line "velkor: what is wrong" and then the usage
+// line: the editor's for its own options, the subcommand's for its options.
 void UseOneLineErrors(CLI::App& app) {
   app.failure_message([](const CLI::App* failed, const CLI::Error& error) {
     std::string text = std::string("velkor: ") + error.what() + "\n";
-    if (failed->get_subcommands().empty()) text += std::string(kUsageLine) + "\n";
-    return text;
+    const auto commands = failed->get_subcommands();
+    if (commands.empty()) return text + kUsageLine + "\n";
+    const CLI::App* command = commands.front();
+    const std::string name = command->get_name();
+    std::string usage = "usage: velkor " + name + " [OPTIONS]";
+    for (const CLI::Option* option : command->get_options()) {
+      if (!option->get_positional()) continue;
+      usage += " " + option->get_type_name() + (option->get_items_expected_max() > 1 ? "..." : "");
+    }
+    for (const CLI::Option* option : command->get_options()) {
+      if (option->get_required() && !option->get_positional()) {
+        usage += " " + option->get_name(false, true).substr(0, option->get_name(false, true).find(',')) + " " +
+                 option->get_type_name();
+      }
+    }
+    return text + usage + "; velkor " + name + " --help lists them\n";
   });
 }
 

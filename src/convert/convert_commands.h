@@ -31,6 +31,7 @@ struct ImportOptions {
   std::vector<std::string> inputs;
   std::string output;
   bool nearest = false;
+  bool by_index = false;  // an indexed sheet's indices are the colour numbers
 };
 
 struct InfoOptions {

@@ -1,5 +1,10 @@
-// velkor export: every output is made in memory first, so a bad input or
-// option writes nothing; then all are written whole, or none (host_file.h).
+// velkor export, file by file in memory that does not grow with the number
+// of files: a first pass reads every input and plans the outputs, so a bad
+// input or option writes nothing; the second reads each input again and
+// writes its parts, each output beside its target (file_batch.h), and the
+// outputs take their names together at the end, or none does. Outputs
+// inside disk images (IMAGE:NAME) are kept and written after the others.
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -7,9 +12,12 @@
 #include "convert/convert_commands.h"
 #include "convert/gif_writer.h"
 #include "convert/image_path.h"
+#include "convert/layout_fit.h"
+#include "convert/pattern_input.h"
 #include "convert/pattern_sheet.h"
 #include "convert/pattern_source.h"
 #include "convert/preshift.h"
+#include "fileio/file_batch.h"
 
 namespace host {
 namespace {
@@ -20,176 +28,6 @@ CommandOutcome Fail(const std::string& file, const std::string& what, int code =
   return Failure(FileError{file, what, code});
 }
 
-std::string LayoutText(const PatternLayout& layout) {
-  return std::to_string(layout.WidthDots()) + " x " + std::to_string(layout.height) + " " + velkor::FormatName(layout);
-}
-
-// One output file and the parts of the inputs it holds.
-struct Output {
-  std::string path;
-  std::vector<SourcePart> parts;
-};
-
-struct Input {
-  std::string path;
-  std::string bytes;
-  std::vector<int> slots;
-};
-
-std::optional<FileError> ReadInput(const PatternLayout& layout, const std::vector<int>& wanted, Input& input) {
-  FileRead file = ReadInputFile(input.path);
-  if (file.error) return file.error;
-  input.bytes = std::move(file.bytes);
-  const int held = std::min<int>(velkor::kSlotCount, static_cast<int>(input.bytes.size()) / layout.SlotBytes());
-  const std::string size = " (" + std::to_string(input.bytes.size()) + " bytes, ";
-  if (held == 0) {
-    return FileError{input.path, "too short for one " + LayoutText(layout) + " slot" + size +
-                                     std::to_string(layout.SlotBytes()) + " needed)"};
-  }
-  for (const int slot : wanted) {
-    if (slot > held) {
-      return FileError{input.path, "too short for slot " + std::string(1, SlotLabelOf(slot)) + " at " +
-                                       LayoutText(layout) + size + std::to_string(slot * layout.SlotBytes()) +
-                                       " needed)"};
-    }
-  }
-  input.slots = wanted;
-  if (wanted.empty()) {
-    for (int slot = 1; slot <= held; ++slot) input.slots.push_back(slot);
-  }
-  return std::nullopt;
-}
-
-// The outputs of the name pattern: one per slot with {n}/{nn}, one per input
-// with {name}, else one for everything.
-std::vector<Output> PlanOutputs(const std::string& pattern, const std::vector<Input>& inputs,
-                                const std::vector<std::string>& names) {
-  std::vector<Output> outputs;
-  std::map<std::string, std::size_t> index;
-  const auto add = [&](const std::string& path, SourcePart part) {
-    const auto [it, fresh] = index.emplace(path, outputs.size());
-    if (fresh) outputs.push_back({path, {}});
-    outputs[it->second].parts.push_back(std::move(part));
-  };
-  for (std::size_t i = 0; i < inputs.size(); ++i) {
-    const Input& input = inputs[i];
-    const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(input.bytes.data()),
-                                             input.bytes.size());
-    if (HasSlotPattern(pattern)) {
-      for (const int slot : input.slots)
-        add(ExpandOutputName(pattern, slot, input.path), {input.path, names[i], data, {slot}});
-    } else {
-      add(ExpandOutputName(pattern, 1, input.path), {input.path, names[i], data, input.slots});
-    }
-  }
-  if (inputs.empty()) outputs.push_back({pattern, {}});
-  return outputs;
-}
-
-std::string HeaderGuard(const std::string& path) {
-  std::string guard = path == "-" ? "VELKOR_PATTERNS" : IdentifiersOf({path})[0];
-  for (char& c : guard) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return guard + "_H";
-}
-
-// The parts with their data replaced by the slots' pre-shifted copies,
-// kept in `copies`.
-std::vector<SourcePart> PreshiftedParts(const PatternLayout& layout, const std::vector<SourcePart>& parts,
-                                        std::vector<std::string>& copies) {
-  std::vector<SourcePart> shifted = parts;
-  copies.resize(parts.size());
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    copies[i] = PreshiftedData(layout, parts[i].data, parts[i].slots);
-    shifted[i].data = {reinterpret_cast<const std::uint8_t*>(copies[i].data()), copies[i].size()};
-    shifted[i].preshifted = true;
-  }
-  return shifted;
-}
-
-// The slots' bytes one after another, or their copies.
-std::string BinaryData(const PatternLayout& layout, const std::vector<SourcePart>& parts, bool preshift) {
-  std::string bytes;
-  for (const SourcePart& part : parts) {
-    if (preshift) {
-      bytes += PreshiftedData(layout, part.data, part.slots);
-      continue;
-    }
-    for (const int slot : part.slots) {
-      bytes.append(reinterpret_cast<const char*>(part.data.data()) + layout.SlotOffset(slot),
-                   static_cast<std::size_t>(layout.SlotBytes()));
-    }
-  }
-  return bytes;
-}
-
-// The test animation: each slot in turn, `wait` machine frames each.
-std::optional<FileError> AnimatedGif(const PatternLayout& layout, const std::vector<PaletteColour>& colours,
-                                     const ExportOptions& options, const Output& output, std::string& bytes) {
-  const SourcePart& part = output.parts[0];
-  std::vector<IndexedImage> frames;
-  for (const int slot : part.slots) frames.push_back(SlotSheet(layout, part.data, std::span(&slot, 1), 1));
-  const int wait = options.wait > 0 ? options.wait : kDefaultAnimationWait;
-  const std::vector<int> delays = FrameDurations(wait, static_cast<int>(frames.size()), 100);
-  std::string why;
-  bytes = EncodeAnimatedGif(frames, delays, colours, layout.transparency ? layout.TransparentIndex() : -1, &why);
-  if (bytes.empty()) return FileError{output.path, "cannot make the GIF (" + why + ")", kExitIoFailure};
-  return std::nullopt;
-}
-
-// The bytes of one output, or an error.
-std::optional<FileError> Render(OutputKind kind, const PatternLayout& layout, const ExportOptions& options,
-                                const std::vector<PaletteColour>& colours, const Output& output, std::string& bytes) {
-  const bool one_sheet = kind == OutputKind::kPng || kind == OutputKind::kJson || kind == OutputKind::kGif;
-  if (one_sheet && output.parts.size() != 1) {
-    return FileError{output.path, "several input files would go into one sheet; put {name} in the output name"};
-  }
-  std::string why;
-  std::vector<std::string> copies;
-  const std::vector<SourcePart> parts = options.preshift ? PreshiftedParts(layout, output.parts, copies) : output.parts;
-  const SourceExtras extras{PaletteRegisters(colours, layout.colour_planes)};
-  switch (kind) {
-    case OutputKind::kPng: {
-      const SourcePart& part = output.parts[0];
-      const IndexedImage sheet =
-          Magnified(SlotSheet(layout, part.data, part.slots, options.layout.columns), options.scale);
-      bytes = EncodeIndexedPng(sheet, colours, layout.transparency ? layout.TransparentIndex() : -1, &why);
-      if (bytes.empty()) return FileError{output.path, "cannot make the PNG (" + why + ")", kExitIoFailure};
-      break;
-    }
-    case OutputKind::kGif:
-      return AnimatedGif(layout, colours, options, output, bytes);
-    case OutputKind::kJson: {
-      const std::string image = std::filesystem::path(output.path).replace_extension(".png").filename().string();
-      const std::vector<int> durations =
-          options.wait > 0 ? FrameDurations(options.wait, static_cast<int>(output.parts[0].slots.size()), 1000)
-                           : std::vector<int>{};
-      bytes = FramesJson(layout, output.parts[0], options.layout.columns, image, durations);
-      break;
-    }
-    case OutputKind::kC:
-    case OutputKind::kHeader:
-      bytes = CSource(layout, parts, kind == OutputKind::kHeader, HeaderGuard(output.path), extras);
-      break;
-    case OutputKind::kAsm:
-    case OutputKind::kInclude:
-      bytes = NasmSource(layout, parts, extras);
-      break;
-    case OutputKind::kBinary:
-      bytes = BinaryData(layout, output.parts, options.preshift);
-      break;
-    case OutputKind::kGimpPalette:
-      bytes = PaletteFileText(PaletteFileKind::kGimp, colours, "VELKOR");
-      break;
-    case OutputKind::kJascPalette:
-      bytes = PaletteFileText(PaletteFileKind::kJasc, colours, "VELKOR");
-      break;
-    case OutputKind::kHexPalette:
-      bytes = PaletteFileText(PaletteFileKind::kHex, colours, "VELKOR");
-      break;
-  }
-  return std::nullopt;
-}
-
 bool IsSourceKind(OutputKind kind) {
   return kind == OutputKind::kC || kind == OutputKind::kHeader || kind == OutputKind::kAsm ||
          kind == OutputKind::kInclude || kind == OutputKind::kBinary;
@@ -197,6 +35,286 @@ bool IsSourceKind(OutputKind kind) {
 
 bool IsPaletteKind(OutputKind kind) {
   return kind == OutputKind::kGimpPalette || kind == OutputKind::kJascPalette || kind == OutputKind::kHexPalette;
+}
+
+bool IsOneSheetKind(OutputKind kind) {
+  return kind == OutputKind::kPng || kind == OutputKind::kJson || kind == OutputKind::kGif;
+}
+
+// What the run writes, fixed before any input is read.
+struct Job {
+  const ExportOptions* options;
+  OutputKind kind;
+  PatternLayout layout;
+  std::vector<PaletteColour> colours;
+  SourceExtras extras;
+  std::vector<int> wanted;         // empty: every slot a file holds
+  std::vector<std::string> names;  // the inputs' identifiers
+};
+
+// The slots of an input that the run writes, or why it cannot.
+std::optional<FileError> SlotsOfInput(const Job& job, const std::string& path, const std::string& bytes,
+                                      std::vector<int>& slots) {
+  const std::string why = WholeSlotsError(job.layout, bytes);
+  if (!why.empty()) return FileError{path, why};
+  const int held = WholeSlotsOf(job.layout, bytes.size());
+  for (const int slot : job.wanted) {
+    if (slot > held) {
+      return FileError{path, "has " + std::to_string(held) + (held == 1 ? " slot" : " slots") + " of " +
+                                 LayoutText(job.layout) + ", no slot " + std::string(1, SlotLabelOf(slot))};
+    }
+  }
+  slots = job.wanted;
+  if (slots.empty()) {
+    for (int slot = 1; slot <= held; ++slot) slots.push_back(slot);
+  }
+  return std::nullopt;
+}
+
+// An input's parts: one per slot with {n}/{nn} in the output name, else
+// one for all its slots; each with the output it goes to.
+struct PlannedPart {
+  std::string output;
+  std::vector<int> slots;
+};
+
+std::vector<PlannedPart> PartsOfInput(const std::string& pattern, const std::string& path,
+                                      const std::vector<int>& slots) {
+  std::vector<PlannedPart> parts;
+  if (HasSlotPattern(pattern)) {
+    for (const int slot : slots) parts.push_back({ExpandOutputName(pattern, slot, path), {slot}});
+  } else {
+    parts.push_back({ExpandOutputName(pattern, 1, path), slots});
+  }
+  return parts;
+}
+
+// One output: which inputs write into it.
+struct OutputPlan {
+  std::size_t first_input = 0;
+  std::size_t last_input = 0;
+  int parts = 0;
+};
+
+std::string HeaderGuard(const std::string& path) {
+  std::string guard = path == "-" ? "VELKOR_PATTERNS" : IdentifiersOf({path})[0];
+  for (char& c : guard) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return guard + "_H";
+}
+
+// Why two parts would meet in one sheet.
+FileError SharedSheet(const Job& job, const std::string& output, const std::string& first, const std::string& second) {
+  const std::string& pattern = job.options->output;
+  if (pattern == "-") {
+    return FileError{"-", "the frames of several input files need one output each; put {name} in the output name"};
+  }
+  if (HasNamePattern(pattern)) {
+    return FileError{output, first + " and " + second + " have one base name, so both would go into this sheet"};
+  }
+  return FileError{output, "several input files would go into one sheet; put {name} in the output name"};
+}
+
+// The outputs of every input, checked: none of them is an input, and a
+// sheet gets one part.
+std::optional<FileError> Plan(const Job& job, const InputFiles& sources, std::map<std::string, OutputPlan>& plans) {
+  const std::vector<std::string>& inputs = job.options->inputs;
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    const FileRead file = ReadPatternFile(inputs[i]);
+    if (file.error) return file.error;
+    std::vector<int> slots;
+    if (auto error = SlotsOfInput(job, inputs[i], file.bytes, slots)) return error;
+    for (const PlannedPart& part : PartsOfInput(job.options->output, inputs[i], slots)) {
+      const auto [it, fresh] = plans.emplace(part.output, OutputPlan{i, i, 0});
+      if (fresh) {
+        if (auto error = sources.CheckOutput(part.output)) return error;
+      }
+      OutputPlan& plan = it->second;
+      if (IsOneSheetKind(job.kind) && plan.parts > 0) {
+        return SharedSheet(job, part.output, inputs[plan.first_input], inputs[i]);
+      }
+      plan.last_input = i;
+      ++plan.parts;
+    }
+  }
+  return std::nullopt;
+}
+
+// The bytes that start and end an output.
+std::string Start(const Job& job, const std::string& output) {
+  switch (job.kind) {
+    case OutputKind::kC:
+    case OutputKind::kHeader:
+      return CSourceStart(job.kind == OutputKind::kHeader, HeaderGuard(output));
+    case OutputKind::kAsm:
+    case OutputKind::kInclude:
+      return NasmSourceStart();
+    default:
+      return {};
+  }
+}
+
+std::string End(const Job& job) {
+  const bool c = job.kind == OutputKind::kC || job.kind == OutputKind::kHeader;
+  return c ? CSourceEnd(job.kind == OutputKind::kHeader) : "";
+}
+
+// The test animation: each slot in turn, `wait` machine frames each.
+std::optional<FileError> AnimatedGif(const Job& job, const std::string& output, const SourcePart& part,
+                                     std::string& bytes) {
+  std::vector<IndexedImage> frames;
+  for (const int slot : part.slots) frames.push_back(SlotSheet(job.layout, part.data, std::span(&slot, 1), 1));
+  const int wait = job.options->wait > 0 ? job.options->wait : kDefaultAnimationWait;
+  const std::vector<int> delays = FrameDurations(wait, static_cast<int>(frames.size()), 100);
+  std::string why;
+  bytes = EncodeAnimatedGif(frames, delays, job.colours, job.layout.transparency ? job.layout.TransparentIndex() : -1,
+                            &why);
+  if (bytes.empty()) return FileError{output, "cannot make the GIF (" + why + ")", kExitIoFailure};
+  return std::nullopt;
+}
+
+// The slots' bytes one after another, or their copies.
+std::string BinaryData(const Job& job, const SourcePart& part) {
+  if (job.options->preshift) return PreshiftedData(job.layout, part.data, part.slots);
+  std::string bytes;
+  for (const int slot : part.slots) {
+    bytes.append(reinterpret_cast<const char*>(part.data.data()) + job.layout.SlotOffset(slot),
+                 static_cast<std::size_t>(job.layout.SlotBytes()));
+  }
+  return bytes;
+}
+
+std::optional<FileError> PartBytes(const Job& job, const std::string& output, const SourcePart& part,
+                                   std::string& bytes) {
+  // Sources of pre-shifted copies read the copies as their data.
+  std::string copies;
+  SourcePart source = part;
+  if (job.options->preshift) {
+    copies = PreshiftedData(job.layout, part.data, part.slots);
+    source.data = {reinterpret_cast<const std::uint8_t*>(copies.data()), copies.size()};
+    source.preshifted = true;
+  }
+  switch (job.kind) {
+    case OutputKind::kPng: {
+      const IndexedImage sheet =
+          Magnified(SlotSheet(job.layout, part.data, part.slots, job.options->layout.columns), job.options->scale);
+      std::string why;
+      bytes = EncodeIndexedPng(sheet, job.colours, job.layout.transparency ? job.layout.TransparentIndex() : -1, &why);
+      if (bytes.empty()) return FileError{output, "cannot make the PNG (" + why + ")", kExitIoFailure};
+      break;
+    }
+    case OutputKind::kGif:
+      return AnimatedGif(job, output, part, bytes);
+    case OutputKind::kJson: {
+      // On standard output the frames are of the sheet the same export
+      // writes as FILE.png.
+      const std::string sheet = output == "-" ? part.file : output;
+      const std::string image = std::filesystem::path(sheet).replace_extension(".png").filename().string();
+      const int wait = job.options->wait;
+      const std::vector<int> durations =
+          wait > 0 ? FrameDurations(wait, static_cast<int>(part.slots.size()), 1000) : std::vector<int>{};
+      bytes = FramesJson(job.layout, part, job.options->layout.columns, image, durations);
+      break;
+    }
+    case OutputKind::kC:
+    case OutputKind::kHeader:
+      bytes = CSourcePart(job.layout, source, job.kind == OutputKind::kHeader, job.extras);
+      break;
+    case OutputKind::kAsm:
+    case OutputKind::kInclude:
+      bytes = NasmSourcePart(job.layout, source, job.extras);
+      break;
+    case OutputKind::kBinary:
+      bytes = BinaryData(job, part);
+      break;
+    default:
+      break;
+  }
+  return std::nullopt;
+}
+
+// Where the outputs go: the batch, standard output for "-", and memory for
+// files inside disk images.
+class Outputs {
+ public:
+  Outputs(const Job& job, FileBatch& batch, std::string& out) : job_(job), batch_(batch), out_(out) {}
+
+  std::optional<FileError> Write(const std::string& output, const OutputPlan& plan, std::size_t input,
+                                 std::string_view bytes) {
+    if (input == plan.first_input && !open_.contains(output)) {
+      Open open;
+      if (ImagePathOf(output)) {
+        open.in_image = in_images_.size();
+        in_images_.push_back({output, {}});
+      } else if (output != "-") {
+        if (auto error = batch_.Begin(output, open.id)) return error;
+      }
+      open_.emplace(output, open);
+      if (auto error = Put(output, Start(job_, output))) return error;
+    }
+    if (auto error = Put(output, bytes)) return error;
+    if (input != plan.last_input) return std::nullopt;
+    if (auto error = Put(output, End(job_))) return error;
+    const Open open = open_.at(output);
+    open_.erase(output);
+    return output == "-" || open.in_image != kNone ? std::nullopt : batch_.Finish(open.id);
+  }
+
+  // The batch takes its names, then the files inside images are written.
+  std::optional<FileError> Commit() {
+    if (auto error = batch_.Commit()) return error;
+    std::vector<PendingFile> files;
+    for (const auto& [path, bytes] : in_images_) files.push_back({path, bytes});
+    return files.empty() ? std::nullopt : WriteOutputFiles(files);
+  }
+
+ private:
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  struct Open {
+    FileBatch::Id id = 0;
+    std::size_t in_image = kNone;
+  };
+
+  std::optional<FileError> Put(const std::string& output, std::string_view bytes) {
+    if (output == "-") {
+      out_.append(bytes);
+      return std::nullopt;
+    }
+    const Open& open = open_.at(output);
+    if (open.in_image != kNone) {
+      in_images_[open.in_image].second.append(bytes);
+      return std::nullopt;
+    }
+    return batch_.Append(open.id, bytes);
+  }
+
+  const Job& job_;
+  FileBatch& batch_;
+  std::string& out_;
+  std::map<std::string, Open> open_;  // outputs with parts still to come
+  std::vector<std::pair<std::string, std::string>> in_images_;
+};
+
+std::optional<FileError> WriteInputs(const Job& job, const std::map<std::string, OutputPlan>& plans, Outputs& outputs) {
+  const std::vector<std::string>& inputs = job.options->inputs;
+  const bool per_slot = HasSlotPattern(job.options->output);
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    const FileRead file = ReadPatternFile(inputs[i]);
+    if (file.error) return file.error;
+    std::vector<int> slots;
+    if (auto error = SlotsOfInput(job, inputs[i], file.bytes, slots)) return error;
+    const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(file.bytes.data()),
+                                             file.bytes.size());
+    for (const PlannedPart& planned : PartsOfInput(job.options->output, inputs[i], slots)) {
+      // Each per-slot output defines names of its own: the slot is in them.
+      const std::string name =
+          per_slot ? job.names[i] + "_" + std::string(1, SlotLabelOf(planned.slots[0])) : job.names[i];
+      const SourcePart part{inputs[i], name, data, planned.slots};
+      std::string bytes;
+      if (auto error = PartBytes(job, planned.output, part, bytes)) return error;
+      if (auto error = outputs.Write(planned.output, plans.at(planned.output), i, bytes)) return error;
+    }
+  }
+  return std::nullopt;
 }
 
 std::optional<FileError> CheckOutput(const ExportOptions& options, std::optional<OutputKind>& kind) {
@@ -214,9 +332,6 @@ std::optional<FileError> CheckOutput(const ExportOptions& options, std::optional
   if (output == "-") {
     if (!kind) return FileError{"-", "standard output needs --kind (c, h, asm, inc, json, gpl, pal or hex)"};
     if (!IsTextKind(*kind)) return FileError{"-", "a PNG, GIF or binary is not written to standard output"};
-    if (options.inputs.size() > 1 && *kind == OutputKind::kJson) {
-      return FileError{"-", "the frames of several input files need one output each; put {name} in the output name"};
-    }
     return std::nullopt;
   }
   if (!kind) {
@@ -228,43 +343,58 @@ std::optional<FileError> CheckOutput(const ExportOptions& options, std::optional
   return std::nullopt;
 }
 
+CommandOutcome ExportPalette(const Job& job, const InputFiles& sources) {
+  const std::string& output = job.options->output;
+  const PaletteFileKind kind = job.kind == OutputKind::kGimpPalette   ? PaletteFileKind::kGimp
+                               : job.kind == OutputKind::kJascPalette ? PaletteFileKind::kJasc
+                                                                      : PaletteFileKind::kHex;
+  const std::string text = PaletteFileText(kind, job.colours, "VELKOR");
+  CommandOutcome outcome;
+  if (output == "-") {
+    outcome.out = text;
+    return outcome;
+  }
+  if (auto error = sources.CheckOutput(output)) return Failure(*error);
+  if (auto error = WriteOutputFile(output, text)) return Failure(*error);
+  return outcome;
+}
+
 }  // namespace
 
 CommandOutcome RunExport(const ExportOptions& options) {
-  const PatternLayout layout = LayoutOfOptions(options.layout);
   std::optional<OutputKind> kind;
   if (const auto error = CheckOutput(options, kind)) return Failure(*error);
-  std::vector<int> wanted;
+  Job job{&options, *kind, LayoutOfOptions(options.layout), {}, {}, {}, {}};
   if (!options.slots.empty()) {
     std::string why;
-    wanted = ParseSlotList(options.slots, &why);
-    if (wanted.empty()) return Fail("--slots", why);
+    job.wanted = ParseSlotList(options.slots, &why);
+    if (job.wanted.empty()) return Fail("--slots", why);
+    // A slot may come back (an animation's order), but not in a file of its own.
+    for (auto slot = job.wanted.begin(); slot != job.wanted.end() && HasSlotPattern(options.output); ++slot) {
+      if (std::find(job.wanted.begin(), slot, *slot) != slot) {
+        return Fail("--slots", "slot " + std::string(1, SlotLabelOf(*slot)) + " is listed twice, and " +
+                                   (options.output.find("{n}") != std::string::npos ? "{n}" : "{nn}") +
+                                   " writes one file a slot");
+      }
+    }
   }
-  const Colours colours = ColoursOfOptions(options.layout, layout);
+  const Colours colours = ColoursOfOptions(options.layout, job.layout);
   if (colours.error) return Failure(*colours.error);
+  job.colours = colours.colours;
+  job.extras = SourceExtras{PaletteRegisters(job.colours, job.layout.colour_planes)};
+  InputFiles sources;
+  for (const std::string& input : options.inputs) sources.Add(input);
+  if (!options.layout.palette.empty()) sources.Add(options.layout.palette);
+  if (IsPaletteKind(job.kind)) return ExportPalette(job, sources);
 
-  std::vector<Input> inputs(options.inputs.size());
-  for (std::size_t i = 0; i < inputs.size(); ++i) {
-    inputs[i].path = options.inputs[i];
-    if (const auto error = ReadInput(layout, wanted, inputs[i])) return Failure(*error);
-  }
-  const std::vector<Output> outputs = PlanOutputs(options.output, inputs, IdentifiersOf(options.inputs));
-  std::vector<std::string> rendered(outputs.size());
-  for (std::size_t i = 0; i < outputs.size(); ++i) {
-    if (const auto error = Render(*kind, layout, options, colours.colours, outputs[i], rendered[i])) {
-      return Failure(*error);
-    }
-  }
+  std::map<std::string, OutputPlan> plans;
+  if (const auto error = Plan(job, sources, plans)) return Failure(*error);
+  job.names = IdentifiersOf(options.inputs);
   CommandOutcome outcome;
-  std::vector<PendingFile> files;
-  for (std::size_t i = 0; i < outputs.size(); ++i) {
-    if (outputs[i].path == "-") {
-      outcome.out += rendered[i];
-    } else {
-      files.push_back({outputs[i].path, rendered[i]});
-    }
-  }
-  if (const auto error = WriteOutputFiles(files)) return Failure(*error);
+  FileBatch batch;
+  Outputs outputs(job, batch, outcome.out);
+  if (const auto error = WriteInputs(job, plans, outputs)) return Failure(*error);
+  if (const auto error = outputs.Commit()) return Failure(*error);
   return outcome;
 }
 

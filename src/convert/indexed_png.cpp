@@ -38,7 +38,7 @@ struct Source {
 
 void ReadBytes(png_structp png, png_bytep data, png_size_t length) {
   auto* source = static_cast<Source*>(png_get_io_ptr(png));
-  if (length > source->left) png_error(png, "the file ends early (truncated)");
+  if (length > source->left) png_error(png, "the file ends early");
   std::memcpy(data, source->data, length);
   source->data += length;
   source->left -= length;
@@ -128,6 +128,10 @@ bool RunRead(ReadJob& job) {
   }
   png_set_read_fn(png, &job.source, ReadBytes);
   png_set_benign_errors(png, 0);  // missing or extra image data is damage, not a warning
+  // Text, profiles and other compressed extras say nothing about the dots:
+  // they are skipped unread, so they cost no time.
+  static constexpr png_byte kSkipped[] = "iCCP\0zTXt\0iTXt\0tEXt\0sPLT\0eXIf\0";
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkipped, 6);
   png_read_info(png, info);
   DecodedPng& out = *job.out;
   out.width = static_cast<int>(png_get_image_width(png, info));
@@ -173,6 +177,28 @@ std::string EncodeIndexedPng(const IndexedImage& image, std::span<const PaletteC
   }
   if (error != nullptr) *error = job.errors.message.empty() ? "cannot encode PNG" : job.errors.message;
   return {};
+}
+
+PngSize PngSizeOf(std::string_view bytes) {
+  PngSize size;
+  // The signature, then the IHDR chunk: length, type, width, height.
+  constexpr std::size_t kHeaderEnd = 24;
+  if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) != 0) {
+    size.error = bytes.empty() ? "empty file, not a PNG" : "not a PNG file";
+    return size;
+  }
+  if (bytes.size() < kHeaderEnd || bytes.substr(12, 4) != "IHDR") {
+    size.error = "damaged PNG (no image header)";
+    return size;
+  }
+  const auto word = [&](std::size_t at) {
+    long value = 0;
+    for (std::size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<std::uint8_t>(bytes[at + i]);
+    return value;
+  };
+  size.width = word(16);
+  size.height = word(20);
+  return size;
 }
 
 DecodedPng DecodePng(std::string_view bytes, long max_dots) {

@@ -2,9 +2,11 @@
 // image, and reading any PNG as either its palette indices or RGBA.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "convert/palette_file.h"
@@ -37,6 +39,15 @@ struct DecodedPng {
   std::string error;                              // not empty: the PNG is damaged or unusable
   bool too_large = false;                         // refused for its size (width and height are set)
 };
+
+// The width and height in a PNG's header, read without decoding anything, or
+// an error when the bytes do not start as a PNG.
+struct PngSize {
+  long width = 0;
+  long height = 0;
+  std::string error;
+};
+PngSize PngSizeOf(std::string_view bytes);
 
 // Reads a PNG of at most max_dots dots (larger ones are refused before their
 // data is read). Grey, RGB, grey+alpha, RGBA, any bit depth, 16-bit channels

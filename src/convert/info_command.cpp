@@ -1,89 +1,17 @@
 // velkor info: the sizes and formats whose twelve slots a file's length
 // fits, the likely ones first, and what each slot holds for the settings.
 #include <algorithm>
-#include <tuple>
 
 #include "convert/convert_commands.h"
 #include "convert/image_path.h"
+#include "convert/layout_fit.h"
+#include "convert/pattern_input.h"
 #include "convert/pattern_source.h"
 
 namespace host {
 namespace {
 
 using velkor::PatternLayout;
-
-std::string LayoutText(const PatternLayout& layout) {
-  return std::to_string(layout.WidthDots()) + " x " + std::to_string(layout.height) + " " + velkor::FormatName(layout);
-}
-
-// Bytes where a transparent dot (as the layout reads the T plane) has a
-// colour bit: data the editor never makes in this format.
-long ImpossibleBytes(const PatternLayout& layout, const std::uint8_t* data) {
-  if (!layout.transparency) return 0;
-  long count = 0;
-  for (int slot = 1; slot <= velkor::kSlotCount; ++slot) {
-    const std::uint8_t* base = data + layout.SlotOffset(slot);
-    for (int i = 0; i < layout.PlaneBytes(); ++i) {
-      const std::uint8_t mask = base[i] ^ layout.MaskXor();
-      for (int p = 1; p < layout.PlaneCount(); ++p) {
-        if (mask & base[p * layout.PlaneBytes() + i]) {
-          ++count;
-          break;
-        }
-      }
-    }
-  }
-  return count;
-}
-
-struct Candidate {
-  PatternLayout layout;
-  long impossible = 0;
-  bool evidence = false;  // a T format that fits data with colours in it
-};
-
-// Consistent data first; then T formats whose mask and colours fit together
-// (random bytes rarely do, while BRG fits anything); then the editor's
-// start-up size, square slots, heights in whole 8-dot rows, T1 before T0.
-auto Rank(const Candidate& c) {
-  const PatternLayout& l = c.layout;
-  const int format = l.transparency ? (l.t_polarity == 1 ? 0 : 1) : 2;
-  return std::make_tuple(c.impossible > 0, !c.evidence, !(l.width_bytes == 4 && l.height == 32),
-                         l.WidthDots() != l.height, l.height % 8 != 0, std::abs(l.WidthDots() - l.height), format,
-                         l.height);
-}
-
-bool HasColour(const PatternLayout& layout, const std::uint8_t* data) {
-  for (int slot = 1; slot <= velkor::kSlotCount; ++slot) {
-    const std::uint8_t* colours = data + layout.SlotOffset(slot) + (layout.transparency ? layout.PlaneBytes() : 0);
-    const int count = layout.colour_planes * layout.PlaneBytes();
-    if (std::any_of(colours, colours + count, [](std::uint8_t b) { return b != 0; })) return true;
-  }
-  return false;
-}
-
-std::vector<Candidate> Candidates(const std::string& bytes, int colour_planes) {
-  std::vector<Candidate> candidates;
-  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  for (int format = 0; format < 3; ++format) {
-    for (int width_bytes = 1; width_bytes <= velkor::kMaxSlotWidthBytes; ++width_bytes) {
-      for (int height = 1; height <= velkor::kMaxSlotHeight; ++height) {
-        PatternLayout layout;
-        layout.width_bytes = width_bytes;
-        layout.height = height;
-        layout.colour_planes = colour_planes;
-        layout.transparency = format != 2;
-        layout.t_polarity = format == 0 ? 0 : 1;
-        if (static_cast<std::size_t>(layout.FileBytes()) != bytes.size()) continue;
-        const long impossible = ImpossibleBytes(layout, data);
-        candidates.push_back({layout, impossible, layout.transparency && impossible == 0 && HasColour(layout, data)});
-      }
-    }
-  }
-  std::stable_sort(candidates.begin(), candidates.end(),
-                   [](const Candidate& a, const Candidate& b) { return Rank(a) < Rank(b); });
-  return candidates;
-}
 
 std::string SlotText(const PatternLayout& layout, const std::uint8_t* data, int slot) {
   const std::uint8_t* base = data + layout.SlotOffset(slot);
@@ -136,7 +64,7 @@ CommandOutcome RunBits(const InfoOptions& options, const PatternLayout& layout) 
   if (slot.size() != 1)
     return Failure({"--slot", options.slot.empty() ? "--bits needs --slot N" : why.empty() ? "one slot" : why});
   const std::string& path = options.inputs[0];
-  const FileRead file = ReadInputFile(path);
+  const FileRead file = ReadPatternFile(path);
   if (file.error) return Failure(*file.error);
   if (file.bytes.size() < static_cast<std::size_t>(slot[0] * layout.SlotBytes())) {
     return Failure({path, "too short for slot " + std::string(1, SlotLabelOf(slot[0])) + " at " + LayoutText(layout) +
@@ -156,30 +84,33 @@ CommandOutcome RunInfo(const InfoOptions& options) {
   if (!options.slot.empty()) return Failure({"--slot", "is for --bits"});
   CommandOutcome outcome;
   for (const std::string& path : options.inputs) {
-    const FileRead file = ReadInputFile(path);
-    if (file.error) return {file.error->exit_code, {}, file.error->Line()};
-    const std::vector<Candidate> candidates = Candidates(file.bytes, settings.colour_planes);
+    const FileRead file = ReadPatternFile(path);
+    if (file.error) return Failure(*file.error);
+    const std::vector<LayoutFit> fits = TwelveSlotLayouts(file.bytes, settings.colour_planes);
     std::string& out = outcome.out;
     out += path + ": " + std::to_string(file.bytes.size()) + " bytes";
-    if (candidates.empty()) {
+    if (fits.empty()) {
       out += ", twelve slots of no size and format\n";
     } else {
       out += ", twelve slots of:\n";
-      for (const Candidate& c : candidates) {
+      for (const LayoutFit& c : fits) {
         out += "  " + LayoutText(c.layout) + " (" + std::to_string(c.layout.SlotBytes()) + " bytes a slot)";
         if (c.impossible > 0) out += ", unlikely: " + std::to_string(c.impossible) + " bytes colour transparent dots";
         out += "\n";
       }
     }
+    // Slots only where the length is whole slots: anything else reads
+    // another size's bytes as dots.
+    const int held = WholeSlotsOf(settings, file.bytes.size());
+    if (held == 0) {
+      out += "no slots at " + LayoutText(settings) + ": not whole slots of " + std::to_string(settings.SlotBytes()) +
+             " bytes (-s and -f choose another)\n";
+      continue;
+    }
     out += "slots at " + LayoutText(settings) + ":\n";
     const auto* data = reinterpret_cast<const std::uint8_t*>(file.bytes.data());
-    for (int slot = 1; slot <= velkor::kSlotCount; ++slot) {
-      out += "  " + std::string(1, SlotLabelOf(slot)) + ": ";
-      if (static_cast<std::size_t>(slot * settings.SlotBytes()) > file.bytes.size()) {
-        out += "missing (the file ends before it)\n";
-      } else {
-        out += SlotText(settings, data, slot) + "\n";
-      }
+    for (int slot = 1; slot <= held; ++slot) {
+      out += "  " + std::string(1, SlotLabelOf(slot)) + ": " + SlotText(settings, data, slot) + "\n";
     }
   }
   return outcome;

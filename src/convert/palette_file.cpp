@@ -56,6 +56,9 @@ std::optional<PaletteColour> ParseLevels(std::string_view line, bool name_allowe
   return PaletteColour{*red, *green, *blue};
 }
 
+// "1 colour", "3 colours".
+std::string ColourCount(std::size_t count) { return std::to_string(count) + (count == 1 ? " colour" : " colours"); }
+
 std::string LineError(std::size_t index, const std::string& what) {
   return "line " + std::to_string(index + 1) + ": " + what;
 }
@@ -102,8 +105,7 @@ PaletteText ParseJasc(const std::vector<std::string_view>& lines) {
     result.colours.push_back(*colour);
   }
   if (result.colours.size() != count) {
-    result.error =
-        "has " + std::to_string(result.colours.size()) + " colours, not the " + std::to_string(count) + " it announces";
+    result.error = "has " + ColourCount(result.colours.size()) + ", not the " + std::to_string(count) + " it announces";
   }
   return result;
 }
@@ -188,15 +190,14 @@ PaletteRead ReadPaletteFile(const std::string& path, std::size_t min_colours) {
     result.error = FileError{path, "not a palette file (use .gpl, .pal or .hex)", kExitBadInput};
     return result;
   }
-  FileRead file = ReadWholeFile(path);
+  FileRead file = ReadFileAtMost(path, kMaxPaletteFileBytes, "palette file");
   if (file.error) {
     result.error = file.error;
     return result;
   }
   PaletteText text = ParsePaletteText(*kind, file.bytes);
   if (text.error.empty() && text.colours.size() < min_colours) {
-    text.error =
-        "has " + std::to_string(text.colours.size()) + " colours, " + std::to_string(min_colours) + " are needed";
+    text.error = "has " + ColourCount(text.colours.size()) + ", " + std::to_string(min_colours) + " are needed";
   }
   if (!text.error.empty()) {
     result.error = FileError{path, text.error, kExitBadInput};

@@ -38,6 +38,10 @@ PaletteText ParsePaletteText(PaletteFileKind kind, std::string_view text);
 // The text of a palette file holding the colours.
 std::string PaletteFileText(PaletteFileKind kind, std::span<const PaletteColour> colours, std::string_view name);
 
+// Palette files hold at most 256 colours and their comments: a longer file is
+// refused unread.
+inline constexpr std::size_t kMaxPaletteFileBytes = 64u << 10;
+
 // Reads a palette file; the error names the file. A file with fewer than
 // min_colours colours is bad input.
 struct PaletteRead {

@@ -33,42 +33,73 @@ int ColourOfRgba(const std::array<std::uint8_t, 4>& rgba, std::span<const Palett
   return best;
 }
 
-// The colour number of each of the 256 indices (-1: none) of an indexed
-// sheet.
-std::array<int, 256> IndexColours(const DecodedPng& sheet, int transparent) {
-  std::array<int, 256> colours{};
-  for (int index = 0; index < 256; ++index) {
-    const std::size_t entry = static_cast<std::size_t>(index);
-    const bool clear = entry < sheet.palette_alpha.size() && sheet.palette_alpha[entry] == 0;
-    colours[entry] = (clear || index == transparent) ? transparent : index < transparent ? index : -1;
+// The colour number of each of the 256 indices of an indexed sheet (-1:
+// none, -2: beyond the palette). By colour, each entry is read as an RGBA
+// dot is; an entry that already has the colour of its own number keeps it,
+// so that palettes with a colour twice read back as written.
+std::array<int, 256> IndexColours(const DecodedPng& sheet, std::span<const PaletteColour> colours,
+                                  const SheetReading& reading, int transparent) {
+  std::array<int, 256> numbers{};
+  numbers.fill(-2);
+  for (std::size_t entry = 0; entry < sheet.palette.size() && entry < numbers.size(); ++entry) {
+    const int index = static_cast<int>(entry);
+    const std::uint8_t alpha = sheet.palette_alpha[entry];
+    if (reading.by_index) {
+      numbers[entry] = (alpha == 0 || index == transparent) ? transparent : index < transparent ? index : -1;
+      continue;
+    }
+    const PaletteColour& colour = sheet.palette[entry];
+    if (alpha >= 128 && entry < colours.size() && colours[entry] == colour) {
+      numbers[entry] = index;
+      continue;
+    }
+    numbers[entry] =
+        ColourOfRgba({colour.red, colour.green, colour.blue, alpha}, colours, reading.nearest, transparent);
   }
-  return colours;
+  return numbers;
+}
+
+std::string ColourHex(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "#%02X%02X%02X", red, green, blue);
+  return hex;
+}
+
+std::string IndexError(const PatternLayout& layout, const DecodedPng& sheet, const SheetReading& reading, int x, int y,
+                       std::uint8_t index, int number) {
+  const std::string dot = DotText(x, y) + " has index " + std::to_string(index);
+  if (number == -2) return dot + ", beyond the " + std::to_string(sheet.palette.size()) + " palette entries";
+  if (reading.by_index) {
+    return dot + ", outside the colours 0-" + std::to_string(layout.TransparentIndex() - 1) + " and transparent " +
+           std::to_string(layout.TransparentIndex());
+  }
+  const PaletteColour& colour = sheet.palette[index];
+  return dot + " of colour " + ColourHex(colour.red, colour.green, colour.blue) +
+         ", not in the palette (--nearest takes the nearest, --by-index reads the indices as colour numbers)";
 }
 
 // Colour numbers of every dot of the sheet, or an error naming the first
 // dot that has none.
 std::string SheetColours(const PatternLayout& layout, const DecodedPng& sheet, std::span<const PaletteColour> colours,
-                         bool nearest, std::vector<std::uint8_t>& out) {
+                         const SheetReading& reading, std::vector<std::uint8_t>& out) {
   const int transparent = layout.TransparentIndex();
   out.resize(static_cast<std::size_t>(sheet.width) * static_cast<std::size_t>(sheet.height));
-  const std::array<int, 256> by_index = IndexColours(sheet, transparent);
+  const std::array<int, 256> by_index =
+      sheet.indexed ? IndexColours(sheet, colours, reading, transparent) : std::array<int, 256>{};
   std::size_t i = 0;
   for (int y = 0; y < sheet.height; ++y) {
     for (int x = 0; x < sheet.width; ++x, ++i) {
       if (sheet.indexed) {
         const int colour = by_index[sheet.index[i]];
-        if (colour < 0) {
-          return DotText(x, y) + " has index " + std::to_string(sheet.index[i]) + ", outside the colours 0-" +
-                 std::to_string(transparent - 1) + " and transparent " + std::to_string(transparent);
-        }
+        if (colour < 0) return IndexError(layout, sheet, reading, x, y, sheet.index[i], colour);
         out[i] = static_cast<std::uint8_t>(colour);
         continue;
       }
-      const int colour = ColourOfRgba(sheet.rgba[i], colours, nearest, transparent);
+      const int colour = ColourOfRgba(sheet.rgba[i], colours, reading.nearest, transparent);
       if (colour < 0) {
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "#%02X%02X%02X", sheet.rgba[i][0], sheet.rgba[i][1], sheet.rgba[i][2]);
-        return DotText(x, y) + " has colour " + hex + ", not in the palette (--nearest takes the nearest)";
+        const auto& rgba = sheet.rgba[i];
+        return DotText(x, y) + " has colour " + ColourHex(rgba[0], rgba[1], rgba[2]) +
+               ", not in the palette (--nearest takes the nearest)";
       }
       out[i] = static_cast<std::uint8_t>(colour);
     }
@@ -131,24 +162,30 @@ std::string PatternSheetPng(const PatternLayout& layout, std::span<const std::ui
                           layout.transparency ? layout.TransparentIndex() : -1, error);
 }
 
-SheetSlots SlotsOfSheet(const PatternLayout& layout, const DecodedPng& sheet, std::span<const PaletteColour> colours,
-                        bool nearest, int max_slots) {
-  SheetSlots result;
+std::string SheetShapeError(const PatternLayout& layout, int sheet_width, int sheet_height, int max_slots) {
   const int width = layout.WidthDots();
-  if (sheet.width % width != 0 || sheet.height % layout.height != 0) {
-    result.error = "the sheet is " + SizeText(sheet.width, sheet.height) + " dots, not whole slots of " +
-                   SizeText(width, layout.height);
-    return result;
+  if (sheet_width % width != 0 || sheet_height % layout.height != 0) {
+    return "the sheet is " + SizeText(sheet_width, sheet_height) + " dots, not whole slots of " +
+           SizeText(width, layout.height);
   }
+  const long slots = static_cast<long>(sheet_width / width) * (sheet_height / layout.height);
+  if (slots > max_slots) {
+    return "the sheet holds " + std::to_string(slots) + " slots of " + SizeText(width, layout.height) +
+           ", more than the " + std::to_string(max_slots) + " left";
+  }
+  return {};
+}
+
+SheetSlots SlotsOfSheet(const PatternLayout& layout, const DecodedPng& sheet, std::span<const PaletteColour> colours,
+                        const SheetReading& reading, int max_slots) {
+  SheetSlots result;
+  result.error = SheetShapeError(layout, sheet.width, sheet.height, max_slots);
+  if (!result.error.empty()) return result;
+  const int width = layout.WidthDots();
   const int across = sheet.width / width;
   const int down = sheet.height / layout.height;
-  if (across * down > max_slots) {
-    result.error = "the sheet holds " + std::to_string(across * down) + " slots of " + SizeText(width, layout.height) +
-                   ", more than the " + std::to_string(max_slots) + " left";
-    return result;
-  }
   std::vector<std::uint8_t> all;
-  result.error = SheetColours(layout, sheet, colours.first(static_cast<std::size_t>(layout.Colours())), nearest, all);
+  result.error = SheetColours(layout, sheet, colours.first(static_cast<std::size_t>(layout.Colours())), reading, all);
   if (!result.error.empty()) return result;
   for (int cell = 0; cell < across * down; ++cell) {
     std::vector<std::uint8_t> dots(static_cast<std::size_t>(width * layout.height));

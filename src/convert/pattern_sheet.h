@@ -35,12 +35,22 @@ struct SheetSlots {
   std::string error;                             // not empty: why the sheet cannot be read
 };
 
-// An indexed sheet gives its indices as colour numbers (the transparent
-// index or an entry with alpha 0 is transparent); any other sheet's dots must
-// equal one of the colours (alpha below 128 is transparent), or with
-// `nearest` take the nearest colour. The sheet must be whole cells of the
-// layout's size; at most max_slots of them.
+// How dots become colour numbers: every dot by its colour, which must equal
+// one of the colours (alpha below 128 is transparent), or with `nearest`
+// take the nearest one; with `by_index` an indexed sheet's indices are the
+// colour numbers instead (the transparent index or an entry with alpha 0
+// is transparent), for sheets whose palette is not the run's.
+struct SheetReading {
+  bool nearest = false;
+  bool by_index = false;
+};
+
+// Why a sheet of this size cannot be read at the layout (not whole cells of
+// its size, or more than max_slots of them), empty when it can.
+std::string SheetShapeError(const velkor::PatternLayout& layout, int sheet_width, int sheet_height, int max_slots);
+
+// The sheet's slots, cell by cell, row by row.
 SheetSlots SlotsOfSheet(const velkor::PatternLayout& layout, const DecodedPng& sheet,
-                        std::span<const PaletteColour> colours, bool nearest, int max_slots);
+                        std::span<const PaletteColour> colours, const SheetReading& reading, int max_slots);
 
 }  // namespace host

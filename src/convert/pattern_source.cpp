@@ -169,51 +169,66 @@ std::vector<std::string> IdentifiersOf(const std::vector<std::string>& files) {
   return names;
 }
 
-std::string CSource(const PatternLayout& layout, std::span<const SourcePart> parts, bool as_header,
-                    std::string_view guard, const SourceExtras& extras) {
+std::string CSourceStart(bool as_header, std::string_view guard) {
   std::string text = "/* Pattern data written by velkor export. */\n";
   if (as_header) text += "#ifndef " + std::string(guard) + "\n#define " + std::string(guard) + "\n";
+  return text;
+}
+
+std::string CSourcePart(const PatternLayout& layout, const SourcePart& part, bool as_header,
+                        const SourceExtras& extras) {
   const std::string storage = as_header ? "static const unsigned char " : "const unsigned char ";
-  for (const SourcePart& part : parts) {
-    text += "\n/* " + Description(layout, part) + " */\n";
-    text += "#define " + Upper(part.name) + "_FORMAT \"" + velkor::FormatName(layout) + "\"\n";
-    for (const auto& [name, value] : Constants(layout, part, extras)) {
-      text += "#define " + name + " " + std::to_string(value) + "\n";
-    }
-    text += storage + part.name + "_data[" + std::to_string(DataBytes(layout, part)) + "] = {\n";
-    WalkBytes(
-        layout, part, [&](const std::string& comment) { text += "    /* " + comment + " */\n"; },
-        [&](const std::string& list) { text.append("    ").append(list).append(",\n"); }, [](const std::string&) {});
-    text += "};\n";
-    if (extras.palette.empty()) continue;
-    text += "/* " + PaletteComment(layout) + " */\n";
-    text += storage + part.name + "_palette[" + std::to_string(extras.palette.size()) + "] = {\n";
-    WalkLines(extras.palette.data(), static_cast<int>(extras.palette.size()),
-              [&](const std::string& list) { text.append("    ").append(list).append(",\n"); });
-    text += "};\n";
+  std::string text = "\n/* " + Description(layout, part) + " */\n";
+  text += "#define " + Upper(part.name) + "_FORMAT \"" + velkor::FormatName(layout) + "\"\n";
+  for (const auto& [name, value] : Constants(layout, part, extras)) {
+    text += "#define " + name + " " + std::to_string(value) + "\n";
   }
-  if (as_header) text += "\n#endif\n";
+  text += storage + part.name + "_data[" + std::to_string(DataBytes(layout, part)) + "] = {\n";
+  WalkBytes(
+      layout, part, [&](const std::string& comment) { text += "    /* " + comment + " */\n"; },
+      [&](const std::string& list) { text.append("    ").append(list).append(",\n"); }, [](const std::string&) {});
+  text += "};\n";
+  if (extras.palette.empty()) return text;
+  text += "/* " + PaletteComment(layout) + " */\n";
+  text += storage + part.name + "_palette[" + std::to_string(extras.palette.size()) + "] = {\n";
+  WalkLines(extras.palette.data(), static_cast<int>(extras.palette.size()),
+            [&](const std::string& list) { text.append("    ").append(list).append(",\n"); });
+  text += "};\n";
+  return text;
+}
+
+std::string CSourceEnd(bool as_header) { return as_header ? "\n#endif\n" : ""; }
+
+std::string CSource(const PatternLayout& layout, std::span<const SourcePart> parts, bool as_header,
+                    std::string_view guard, const SourceExtras& extras) {
+  std::string text = CSourceStart(as_header, guard);
+  for (const SourcePart& part : parts) text += CSourcePart(layout, part, as_header, extras);
+  return text + CSourceEnd(as_header);
+}
+
+std::string NasmSourceStart() { return "; Pattern data written by velkor export.\nsection .data\n"; }
+
+std::string NasmSourcePart(const PatternLayout& layout, const SourcePart& part, const SourceExtras& extras) {
+  std::string text = "\n; " + Description(layout, part) + "\n";
+  text += "%define " + Upper(part.name) + "_FORMAT '" + velkor::FormatName(layout) + "'\n";
+  for (const auto& [name, value] : Constants(layout, part, extras)) {
+    text += name + " equ " + std::to_string(value) + "\n";
+  }
+  text += part.name + "_data:\n";
+  WalkBytes(
+      layout, part, [&](const std::string& comment) { text += "; " + comment + "\n"; },
+      [&](const std::string& list) { text.append("    db ").append(list).append("\n"); },
+      [&](const std::string& label) { text += part.name + "_slot_" + label + ":\n"; });
+  if (extras.palette.empty()) return text;
+  text += "; " + PaletteComment(layout) + "\n" + part.name + "_palette:\n";
+  WalkLines(extras.palette.data(), static_cast<int>(extras.palette.size()),
+            [&](const std::string& list) { text.append("    db ").append(list).append("\n"); });
   return text;
 }
 
 std::string NasmSource(const PatternLayout& layout, std::span<const SourcePart> parts, const SourceExtras& extras) {
-  std::string text = "; Pattern data written by velkor export.\nsection .data\n";
-  for (const SourcePart& part : parts) {
-    text += "\n; " + Description(layout, part) + "\n";
-    text += "%define " + Upper(part.name) + "_FORMAT '" + velkor::FormatName(layout) + "'\n";
-    for (const auto& [name, value] : Constants(layout, part, extras)) {
-      text += name + " equ " + std::to_string(value) + "\n";
-    }
-    text += part.name + "_data:\n";
-    WalkBytes(
-        layout, part, [&](const std::string& comment) { text += "; " + comment + "\n"; },
-        [&](const std::string& list) { text.append("    db ").append(list).append("\n"); },
-        [&](const std::string& label) { text += part.name + "_slot_" + label + ":\n"; });
-    if (extras.palette.empty()) continue;
-    text += "; " + PaletteComment(layout) + "\n" + part.name + "_palette:\n";
-    WalkLines(extras.palette.data(), static_cast<int>(extras.palette.size()),
-              [&](const std::string& list) { text.append("    db ").append(list).append("\n"); });
-  }
+  std::string text = NasmSourceStart();
+  for (const SourcePart& part : parts) text += NasmSourcePart(layout, part, extras);
   return text;
 }
 

@@ -49,6 +49,12 @@ std::vector<std::string> IdentifiersOf(const std::vector<std::string>& files);
 // include guard and static arrays.
 std::string CSource(const velkor::PatternLayout& layout, std::span<const SourcePart> parts, bool as_header,
                     std::string_view guard, const SourceExtras& extras = {});
+// The same in pieces, for outputs written part by part: the start, each
+// part, the end.
+std::string CSourceStart(bool as_header, std::string_view guard);
+std::string CSourcePart(const velkor::PatternLayout& layout, const SourcePart& part, bool as_header,
+                        const SourceExtras& extras);
+std::string CSourceEnd(bool as_header);
 
 // The same as NASM in a data section: `equ` constants (the format's name a
 // %define), a label `name_data` and one label `name_slot_<n>` (pre-shifted:
@@ -56,6 +62,8 @@ std::string CSource(const velkor::PatternLayout& layout, std::span<const SourceP
 // `name_palette`.
 std::string NasmSource(const velkor::PatternLayout& layout, std::span<const SourcePart> parts,
                        const SourceExtras& extras = {});
+std::string NasmSourceStart();
+std::string NasmSourcePart(const velkor::PatternLayout& layout, const SourcePart& part, const SourceExtras& extras);
 
 // The frames of the sheet that the PNG export of the part writes (same
 // columns), named "FILE LABEL", for the image file `image`; each with its

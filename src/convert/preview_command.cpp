@@ -68,7 +68,7 @@ std::optional<FileError> Background(const PreviewOptions& options, const Pattern
   screen_layout.width_bytes = pc98::kBytesPerLine;
   screen_layout.height = pc98::kScreenHeight;
   screen_layout.transparency = false;
-  const SheetSlots read = SlotsOfSheet(screen_layout, png, colours, false, 1);
+  const SheetSlots read = SlotsOfSheet(screen_layout, png, colours, {}, 1);
   if (!read.error.empty()) return FileError{options.background, read.error};
   SetScreenDots(read.slots[0], screen);
   return std::nullopt;

@@ -7,109 +7,17 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <set>
 
+#include "fileio/file_batch.h"
 #include "fileio/safe_write.h"
 
 namespace host {
 namespace {
 
-namespace fs = std::filesystem;
-
 FileError IoError(const std::string& path, const std::string& doing, int error_number) {
   return {path, doing + " (" + std::strerror(error_number) + ")", kExitIoFailure};
-}
-
-// One file of a batch on its way: its target, and the hidden file beside it
-// (for regular files) once written.
-struct Step {
-  const PendingFile* file;
-  fs::path target;
-  bool in_place = false;  // a device or pipe
-  bool fresh = false;     // nothing had the target's name
-  std::optional<pc98::FileReplacement> replacement;
-};
-
-std::optional<FileError> Resolve(const PendingFile& file, Step& step) {
-  step.file = &file;
-  if (file.path.empty()) return FileError{file.path, "empty file name", kExitBadInput};
-  std::error_code error;
-  step.target = file.path;
-  if (fs::is_symlink(fs::symlink_status(step.target, error))) {
-    const fs::path real = fs::weakly_canonical(step.target, error);
-    if (error) return IoError(file.path, "cannot follow the link", error.value());
-    step.target = real;
-  }
-  struct stat info {};
-  if (::stat(step.target.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode)) return FileError{file.path, "is a folder, not a file", kExitBadInput};
-    step.in_place = !S_ISREG(info.st_mode);
-  } else {
-    step.fresh = errno == ENOENT;
-  }
-  return std::nullopt;
-}
-
-// Writes the hidden file, leaving it open for the flush.
-std::optional<FileError> WriteTemporary(Step& step) {
-  step.replacement = pc98::BeginReplacement(step.target);
-  if (!step.replacement) return IoError(step.file->path, "cannot write", errno);
-  if (!pc98::WriteAll(step.replacement->descriptor, step.file->bytes) || !pc98::AdoptTarget(*step.replacement)) {
-    return IoError(step.file->path, "cannot write", errno);
-  }
-  return std::nullopt;
-}
-
-std::optional<FileError> WriteInPlace(const Step& step) {
-  const int fd = ::open(step.target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  if (fd < 0) return IoError(step.file->path, "cannot write", errno);
-  const bool written = pc98::WriteAll(fd, step.file->bytes);
-  const int write_errno = errno;
-  if (::close(fd) != 0 || !written) return IoError(step.file->path, "cannot write", written ? errno : write_errno);
-  return std::nullopt;
-}
-
-// Flushes the written files: each one alone for a single file, else the file
-// system of each once.
-std::optional<FileError> Flush(std::vector<Step>& steps, std::size_t regular) {
-  std::set<dev_t> flushed;
-  for (Step& step : steps) {
-    if (!step.replacement) continue;
-    const int fd = step.replacement->descriptor;
-    bool ok = true;
-    if (regular == 1) {
-      ok = ::fsync(fd) == 0;
-    } else {
-      struct stat info {};
-      ok = ::fstat(fd, &info) == 0;
-      if (ok && flushed.insert(info.st_dev).second) ok = ::syncfs(fd) == 0;
-    }
-    if (!ok) return IoError(step.file->path, "cannot write", errno);
-  }
-  return std::nullopt;
-}
-
-void Discard(std::vector<Step>& steps) {
-  for (Step& step : steps) {
-    if (step.replacement) pc98::AbandonReplacement(*step.replacement);
-    step.replacement.reset();
-  }
-}
-
-// Flushes the folders in which a file replaced an older one, so that the
-// new one stays. A file under a new name needs no such flush: its data is on
-// disk before the rename, so after a crash the name holds the whole file or
-// is not there at all (nothing older is lost, and the same run makes it
-// again); the flush would only add a journal commit to every new output.
-void FlushFolders(const std::vector<Step>& steps) {
-  std::set<std::string> folders;
-  for (const Step& step : steps) {
-    if (step.in_place || step.fresh) continue;
-    folders.insert(step.target.parent_path().empty() ? "." : step.target.parent_path().string());
-  }
-  for (const std::string& folder : folders) pc98::FlushFolder(folder);
 }
 
 }  // namespace
@@ -141,43 +49,64 @@ FileRead ReadWholeFile(const std::string& path) {
   return result;
 }
 
+FileRead ReadFileAtMost(const std::string& path, std::size_t max_bytes, std::string_view kind) {
+  FileRead result;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    result.error = IoError(path, "cannot open", errno);
+    return result;
+  }
+  const FileError too_large{
+      path, "larger than any " + std::string(kind) + " (" + std::to_string(max_bytes) + " bytes at most)",
+      kExitBadInput};
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    result.error = FileError{path, "is a folder, not a file", kExitBadInput};
+  } else if (S_ISREG(info.st_mode) && static_cast<unsigned long long>(info.st_size) > max_bytes) {
+    result.error = too_large;
+  }
+  if (result.error) {
+    ::close(fd);
+    return result;
+  }
+  // One byte more than allowed tells a longer file (or endless device).
+  result.bytes.resize(max_bytes + 1);
+  errno = 0;
+  const std::size_t got = pc98::ReadUpTo(fd, result.bytes.data(), result.bytes.size());
+  if (got < result.bytes.size() && errno != 0) result.error = IoError(path, "cannot read", errno);
+  ::close(fd);
+  result.bytes.resize(got);
+  if (!result.error && got > max_bytes) result.error = too_large;
+  if (result.error) result.bytes.clear();
+  return result;
+}
+
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+  struct stat info {};
+  if (path.empty() || ::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileIdentity{static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino)};
+}
+
 std::optional<FileError> WriteWholeFile(const std::string& path, std::string_view bytes) {
   return WriteWholeFiles({{path, bytes}});
 }
 
-std::optional<FileError> WriteWholeFiles(const std::vector<PendingFile>& files) {
-  std::vector<Step> steps(files.size());
-  std::size_t regular = 0;
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    if (auto error = Resolve(files[i], steps[i])) return error;
-    if (!steps[i].in_place) ++regular;
-  }
-  for (Step& step : steps) {
-    if (step.in_place) continue;
-    if (auto error = WriteTemporary(step)) {
-      Discard(steps);
-      return error;
-    }
-  }
-  if (auto error = Flush(steps, regular)) {
-    Discard(steps);
-    return error;
-  }
-  for (Step& step : steps) {
-    if (step.in_place) continue;
-    if (!pc98::PlaceReplacement(*step.replacement)) {
-      const FileError error = IoError(step.file->path, "cannot write", errno);
-      Discard(steps);
-      return error;
-    }
-    step.replacement.reset();
-  }
-  FlushFolders(steps);
-  for (const Step& step : steps) {
-    if (!step.in_place) continue;
-    if (auto error = WriteInPlace(step)) return error;
-  }
+std::optional<FileError> WriteFileOrStandardOutput(const std::string& path, std::string_view bytes) {
+  if (path != "-") return WriteWholeFile(path, bytes);
+  std::fflush(stdout);
+  if (!pc98::WriteAll(STDOUT_FILENO, bytes)) return IoError("-", "cannot write standard output", errno);
   return std::nullopt;
+}
+
+std::optional<FileError> WriteWholeFiles(const std::vector<PendingFile>& files) {
+  FileBatch batch;
+  for (const PendingFile& file : files) {
+    FileBatch::Id id = 0;
+    if (auto error = batch.Begin(file.path, id)) return error;
+    if (auto error = batch.Append(id, file.bytes)) return error;
+    if (auto error = batch.Finish(id)) return error;
+  }
+  return batch.Commit();
 }
 
 }  // namespace host

@@ -3,6 +3,8 @@
 // file beside the target, are flushed, and are renamed over it.
 #pragma once
 
+#include <compare>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,11 +35,30 @@ struct FileRead {
 };
 FileRead ReadWholeFile(const std::string& path);
 
+// The whole file when it holds at most max_bytes; a longer one (or a device
+// that gives more) is bad input, "larger than any KIND", found from its size
+// or after reading max_bytes + 1 bytes: time and memory stay bounded.
+FileRead ReadFileAtMost(const std::string& path, std::size_t max_bytes, std::string_view kind);
+
+// The device and inode of the file a path names (links followed), or none
+// when it names nothing. Two paths with one identity are one file.
+struct FileIdentity {
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+  friend auto operator<=>(const FileIdentity&, const FileIdentity&) = default;
+};
+std::optional<FileIdentity> IdentityOf(const std::string& path);
+
 // Replaces the file at path with bytes. A symlink is followed and the file it
 // names is replaced; an existing file keeps its permission bits; a device or
 // pipe (such as /dev/null) is written in place. On failure the old file is
 // untouched and no temporary file is left.
 std::optional<FileError> WriteWholeFile(const std::string& path, std::string_view bytes);
+
+// WriteWholeFile, or for the name "-" the bytes on standard output (as they
+// are: nothing else is written there).
+std::optional<FileError> WriteFileOrStandardOutput(const std::string& path, std::string_view bytes);
 
 // One file of a batch: where it goes and its bytes.
 struct PendingFile {
@@ -45,11 +66,11 @@ struct PendingFile {
   std::string_view bytes;
 };
 
-// Writes several files as WriteWholeFile does, all or none: every new file
-// is written beside its target and flushed (one flush of the file system for
-// the whole batch) before the first is renamed over its target, so a
-// failure leaves every target as it was. Devices and pipes are written in
-// place, after every other file was written.
+// Writes several files as WriteWholeFile does, all or none, through a
+// FileBatch (file_batch.h): each file is written beside its target and
+// flushed, devices and pipes are written next, then every file takes its name
+// and each folder that received one is flushed; a failure on the way leaves
+// every target as it was.
 std::optional<FileError> WriteWholeFiles(const std::vector<PendingFile>& files);
 
 }  // namespace host

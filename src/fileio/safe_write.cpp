@@ -35,27 +35,6 @@ std::string RandomName() {
   return std::string(kPrefix) + digits;
 }
 
-// Removes the hidden files of stopped processes: those nobody holds locked.
-void RemoveLeftovers(const fs::path& folder) {
-  DIR* directory = ::opendir(folder.c_str());
-  if (directory == nullptr) return;
-  const int folder_fd = ::dirfd(directory);
-  while (const dirent* entry = ::readdir(directory)) {
-    if (!IsReplacementName(entry->d_name)) continue;
-    const int fd = ::openat(folder_fd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat opened {};
-    struct stat named {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
-        ::fstatat(folder_fd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == opened.st_ino &&
-        named.st_dev == opened.st_dev) {
-      ::unlinkat(folder_fd, entry->d_name, 0);
-    }
-    ::close(fd);
-  }
-  ::closedir(directory);
-}
-
 // The folder a target lies in ("." for a bare name).
 fs::path FolderOf(const fs::path& target) {
   return target.parent_path().empty() ? fs::path(".") : target.parent_path();
@@ -98,11 +77,36 @@ bool FlushFolder(const fs::path& folder) {
   return !failed;
 }
 
+void RemoveLeftovers(const fs::path& folder) {
+  DIR* directory = ::opendir(folder.c_str());
+  if (directory == nullptr) return;
+  const int folder_fd = ::dirfd(directory);
+  while (const dirent* entry = ::readdir(directory)) {
+    if (!IsReplacementName(entry->d_name)) continue;
+    const int fd = ::openat(folder_fd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat opened {};
+    struct stat named {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+        ::fstatat(folder_fd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == opened.st_ino &&
+        named.st_dev == opened.st_dev) {
+      ::unlinkat(folder_fd, entry->d_name, 0);
+    }
+    ::close(fd);
+  }
+  ::closedir(directory);
+}
+
 bool IsReplacementName(std::string_view host_name) {
   return host_name.size() > kPrefix.size() && host_name.substr(0, kPrefix.size()) == kPrefix;
 }
 
 std::optional<FileReplacement> BeginReplacement(const fs::path& target) {
+  RemoveLeftovers(FolderOf(target));
+  return BeginBatchReplacement(target);
+}
+
+std::optional<FileReplacement> BeginBatchReplacement(const fs::path& target) {
   FileReplacement replacement;
   replacement.target = target;
   struct stat old {};
@@ -122,7 +126,6 @@ std::optional<FileReplacement> BeginReplacement(const fs::path& target) {
     return std::nullopt;
   }
   const fs::path folder = FolderOf(target);
-  RemoveLeftovers(folder);
   // A new file gets the usual mode (the umask applies); a replaced one is
   // private until it takes the old one's mode.
   const mode_t mode = replacement.replaces ? 0600 : 0666;

@@ -48,6 +48,12 @@ struct FileReplacement {
 // failure, errno set). A target that exists and is no regular file (a
 // device, pipe or folder) is refused: EINVAL, or EISDIR for a folder.
 std::optional<FileReplacement> BeginReplacement(const std::filesystem::path& target);
+// The same without looking for leftovers, for a batch of many files that
+// calls RemoveLeftovers once for each folder first.
+std::optional<FileReplacement> BeginBatchReplacement(const std::filesystem::path& target);
+// Removes the hidden files that stopped processes left in the folder: those
+// nobody holds locked.
+void RemoveLeftovers(const std::filesystem::path& folder);
 // Gives the data the old file's mode and owner; false (errno set) when that
 // fails.
 bool AdoptTarget(FileReplacement& replacement);

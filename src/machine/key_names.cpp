@@ -138,6 +138,12 @@ std::optional<std::uint8_t> ScanCodeFromName(std::string_view name) {
   return std::nullopt;
 }
 
+std::vector<std::string_view> AllKeyNames() {
+  std::vector<std::string_view> names;
+  for (const NamedKey& key : kNames) names.push_back(key.name);
+  return names;
+}
+
 std::string_view KeyName(std::uint8_t scan_code) {
   for (const NamedKey& key : kNames) {
     if (key.scan == scan_code) return key.name;

@@ -5,12 +5,16 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace pc98 {
 
 // The scan code of a key name. The names are matched without regard to the
 // case of letters ("esc", "Kp5"); no two names differ only in case.
 std::optional<std::uint8_t> ScanCodeFromName(std::string_view name);
+
+// Every key name, in upper case, in the order of the keyboard.
+std::vector<std::string_view> AllKeyNames();
 
 // The name of a scan code in its upper-case form, or an empty view for
 // codes no key has.

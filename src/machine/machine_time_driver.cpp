@@ -25,7 +25,7 @@ void MachineTimeDriver::Restart(Ticks now) {
 
 void MachineTimeDriver::Wait(Machine& machine, Ticks until, WaitReason reason) {
   for (;;) {
-    if (next_ == events_.size()) {
+    if (!HasNext()) {
       if (reason == WaitReason::kKey && !machine.keyboard().HasKeyWord()) throw InputOver{};
       const Ticks deadline = Deadline().value_or(kNever);
       if (machine.now() >= deadline) throw InputOver{};
@@ -44,7 +44,7 @@ void MachineTimeDriver::Wait(Machine& machine, Ticks until, WaitReason reason) {
     last_event_time_ = machine.now();
     ++next_;
     // Give the program a chance to see a key before the next event.
-    if (IsKey(event) && (next_ == events_.size() || DueTime(machine, events_[next_], reason) > machine.now())) return;
+    if (IsKey(event) && (!HasNext() || DueTime(machine, events_[next_], reason) > machine.now())) return;
   }
 }
 
@@ -52,6 +52,14 @@ void MachineTimeDriver::InsertNext(const std::vector<TimedEvent>& events) {
   // The event being applied is events_[next_]; the loop moves past it.
   const auto at = static_cast<std::ptrdiff_t>(std::min(next_ + 1, events_.size()));
   events_.insert(events_.begin() + at, events.begin(), events.end());
+}
+
+bool MachineTimeDriver::HasNext() {
+  if (next_ < events_.size()) return true;
+  events_.clear();
+  next_ = 0;
+  NeedEvents();
+  return next_ < events_.size();
 }
 
 Ticks MachineTimeDriver::DueTime(const Machine& machine, const TimedEvent& event, WaitReason reason) const {

@@ -66,12 +66,18 @@ class MachineTimeDriver : public Driver {
   virtual void BeforeEvent(Machine& /*machine*/) {}
   // From OnMark: these events come next, before those added earlier.
   void InsertNext(const std::vector<TimedEvent>& events);
+  // Every event added has happened: the owner may Add the next ones (a
+  // source read as it is played), or leave the input over.
+  virtual void NeedEvents() {}
 
  private:
   Ticks DueTime(const Machine& machine, const TimedEvent& event, WaitReason reason) const;
   // The time the run ends at when no event is left, or none.
   std::optional<Ticks> Deadline() const;
   void Apply(Machine& machine, const TimedEvent& event);
+  // Whether an event is to come, asking the owner for more when none is left
+  // (the events that happened are dropped then).
+  bool HasNext();
 
   std::optional<Ticks> timeout_ticks_;
   std::vector<TimedEvent> events_;

@@ -42,6 +42,10 @@ std::optional<std::string> ApplyDriveOption(std::string_view value, pc98::Drives
   if (equals != 1) return option + ": expected X=DIR with X one of A, B, C, D";
   const char letter = static_cast<char>(value[0] & ~0x20);
   if (letter < 'A' || letter > 'D') return option + ": the drive must be A, B, C or D";
+  const pc98::DriveMapping& given = drives.mapping(letter - 'A');
+  if (!given.folder.empty() || given.image) {
+    return option + ": drive " + std::string(1, letter) + " is given twice (one --drive a drive)";
+  }
   const std::string expanded = ExpandHome(value.substr(2));
   std::string_view rest = expanded;
   pc98::DriveMapping mapping;

@@ -52,7 +52,7 @@ bool WritePng(const std::string& path, const Picture& picture, int width, int he
   std::string bytes;
   std::string why;
   if (!EncodePng(rgb, width, height, bytes, why)) return fail("cannot encode the PNG (" + why + ")");
-  if (const auto failed = WriteWholeFile(path, bytes)) return fail(failed->what);
+  if (const auto failed = WriteFileOrStandardOutput(path, bytes)) return fail(failed->what);
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "run/script.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <optional>
 
@@ -55,7 +56,8 @@ void AddUnique(std::vector<std::string_view>& tokens, std::string_view token) {
 
 class Builder {
  public:
-  explicit Builder(std::vector<ScriptStep>& steps) : steps_(steps) {}
+  Builder(std::vector<ScriptStep>& steps, bool& after_wait, int line)
+      : steps_(steps), after_wait_(after_wait), line_(line) {}
 
   void Add(ScriptStep step) {
     step.line = line_;
@@ -77,11 +79,10 @@ class Builder {
     Add({StepKind::kNothing, StepTrigger::kAfterFrames, frames, 0, {}, 0});
     after_wait_ = true;
   }
-  void SetLine(int line) { line_ = line; }
 
  private:
   std::vector<ScriptStep>& steps_;
-  bool after_wait_ = false;
+  bool& after_wait_;
   int line_ = 0;
 };
 
@@ -97,6 +98,73 @@ struct CommandLine {
 using LineError = std::optional<std::string>;
 using CommandParser = LineError (*)(Builder&, const CommandLine&);
 
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// Edits (insert, delete, change) from one name to the other.
+std::size_t Distance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// Names other keyboards give keys that this one names otherwise.
+struct OtherName {
+  std::string_view other;
+  std::string_view ours;
+};
+constexpr OtherName kOtherNames[] = {
+    {"ENTER", "RETURN"}, {"RET", "RETURN"},    {"ESCAPE", "ESC"},    {"BACKSPACE", "BS"},
+    {"DELETE", "DEL"},   {"INSERT", "INS"},    {"CONTROL", "CTRL"},  {"ALT", "GRPH"},
+    {"HOME", "HOMECLR"}, {"CLR", "HOMECLR"},   {"PAGEUP", "ROLLUP"}, {"PAGEDOWN", "ROLLDOWN"},
+    {"PGUP", "ROLLUP"},  {"PGDN", "ROLLDOWN"}, {"CAPSLOCK", "CAPS"}, {"SPACEBAR", "SPACE"},
+};
+
+// A hint for a key name that does not exist: how to hold keys together for
+// "CTRL+F", the name this keyboard gives a key, or the nearest names.
+std::string KeyNameHint(std::string_view command, std::string_view name) {
+  const std::string upper = Upper(name);
+  const std::size_t plus = upper.find('+');
+  if (plus != std::string::npos && plus > 0 && plus + 1 < upper.size()) {
+    const std::string held = upper.substr(0, plus);
+    const std::string key = upper.substr(plus + 1);
+    if (pc98::ScanCodeFromName(held) && pc98::ScanCodeFromName(key)) {
+      return "keys held together: press " + held + ", " + std::string(command == "press" ? "press" : "key") + " " +
+             key + ", release " + held;
+    }
+  }
+  for (const OtherName& other : kOtherNames) {
+    if (upper == other.other) return "this keyboard calls it " + std::string(other.ours);
+  }
+  std::vector<std::string_view> nearest;
+  std::size_t best = 3;  // at most two edits away
+  for (const std::string_view known : pc98::AllKeyNames()) {
+    const std::size_t distance = Distance(upper, known);
+    if (distance > best || distance >= known.size()) continue;
+    if (distance < best) nearest.clear();
+    best = distance;
+    nearest.push_back(known);
+  }
+  if (nearest.empty()) return {};
+  std::string text = "did you mean ";
+  for (std::size_t i = 0; i < nearest.size() && i < 3; ++i) {
+    text += (i == 0 ? "" : i + 1 == std::min<std::size_t>(nearest.size(), 3) ? " or " : ", ") + std::string(nearest[i]);
+  }
+  return text + "?";
+}
+
 // The scan codes of a line's key names, or what is wrong with them.
 LineError KeyNames(const CommandLine& line, std::vector<std::uint8_t>& scans) {
   const auto names = Words(line.args);
@@ -110,7 +178,14 @@ LineError KeyNames(const CommandLine& line, std::vector<std::uint8_t>& scans) {
     }
   }
   if (unknown.empty()) return std::nullopt;
-  return (unknown.size() == 1 ? "unknown key name " : "unknown key names ") + QuotedList(unknown);
+  std::string hints;
+  for (const auto name : unknown) {
+    const std::string hint = KeyNameHint(line.command, name);
+    if (hint.empty()) continue;
+    hints += (hints.empty() ? " (" : "; ") + (unknown.size() == 1 ? hint : std::string(name) + ": " + hint);
+  }
+  if (!hints.empty()) hints += ")";
+  return (unknown.size() == 1 ? "unknown key name " : "unknown key names ") + QuotedList(unknown) + hints;
 }
 
 LineError ParseKey(Builder& builder, const CommandLine& line) {
@@ -271,7 +346,7 @@ std::string UnknownCommand(std::string_view command) {
   return "unknown command " + Quoted(command) + " (the commands are " + names + ")";
 }
 
-LineError ParseLine(Builder& builder, std::string_view raw) {
+LineError ParseOneLine(Builder& builder, std::string_view raw) {
   const auto start = raw.find_first_not_of(kBlanks);
   if (start == std::string_view::npos || raw[start] == '#') return std::nullopt;
   const std::string_view text = raw.substr(start);
@@ -287,28 +362,91 @@ LineError ParseLine(Builder& builder, std::string_view raw) {
   return UnknownCommand(line.command);
 }
 
-// Calls each(line) for every line of text; lines end with LF, CR LF or CR.
-template <typename Each>
-void ForEachLine(std::string_view text, Each each) {
-  while (!text.empty()) {
-    const auto end = text.find_first_of("\r\n");
-    each(text.substr(0, end));
-    if (end == std::string_view::npos) break;
-    const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
-    text.remove_prefix(end + (crlf ? 2 : 1));
+}  // namespace
+
+std::optional<std::string> ScriptParser::ParseLine(std::string_view line, std::vector<ScriptStep>& steps) {
+  Builder builder(steps, after_wait_, ++line_);
+  const std::size_t before = steps.size();
+  auto error = ParseOneLine(builder, line);
+  if (error) steps.resize(before);
+  return error;
+}
+
+ScriptLines::ScriptLines(Read read) : read_(std::move(read)), buffer_(kChunkBytes, '\0') {}
+
+ScriptLines::ScriptLines(std::string_view text)
+    : ScriptLines([text](char* out, std::size_t size) mutable {
+        const std::size_t n = std::min(size, text.size());
+        std::copy_n(text.data(), n, out);
+        text.remove_prefix(n);
+        return n;
+      }) {}
+
+bool ScriptLines::Fill() {
+  if (ended_) return false;
+  start_ = 0;
+  end_ = read_(buffer_.data(), buffer_.size());
+  if (end_ == 0) ended_ = true;
+  return end_ > 0;
+}
+
+bool ScriptLines::Next(std::string& line) {
+  line.clear();
+  too_long_ = false;
+  bool any = false;
+  for (;;) {
+    if (start_ == end_ && !Fill()) return any;
+    if (skip_lf_) {
+      skip_lf_ = false;
+      if (buffer_[start_] == '\n') {
+        ++start_;
+        continue;
+      }
+    }
+    const char* begin = buffer_.data() + start_;
+    const char* stop = std::find_if(begin, static_cast<const char*>(buffer_.data() + end_),
+                                    [](char c) { return c == '\n' || c == '\r'; });
+    const std::size_t length = static_cast<std::size_t>(stop - begin);
+    const std::size_t room = kMaxScriptLine - std::min(kMaxScriptLine, line.size());
+    line.append(begin, std::min(length, room));
+    if (length > room) too_long_ = true;
+    any = true;
+    start_ += length;
+    if (start_ == end_) continue;
+    skip_lf_ = buffer_[start_] == '\r';
+    ++start_;
+    return true;
   }
 }
 
-}  // namespace
+ScriptCheck CheckScript(ScriptLines& lines, std::size_t kept_errors) {
+  ScriptCheck check;
+  ScriptParser parser;
+  std::vector<ScriptStep> steps;
+  std::string line;
+  while (lines.Next(line)) {
+    steps.clear();
+    std::optional<std::string> error = parser.ParseLine(lines.too_long() ? "" : line, steps);
+    if (lines.too_long()) error = LineTooLong();
+    if (!error) continue;
+    ++check.bad_lines;
+    if (check.errors.size() < kept_errors) check.errors.push_back({parser.line(), std::move(*error)});
+  }
+  return check;
+}
+
+std::string LineTooLong() { return "line too long: at most " + std::to_string(kMaxScriptLine) + " characters"; }
 
 ParsedScript ParseScript(std::string_view text) {
   ParsedScript out;
-  Builder builder(out.steps);
-  int number = 0;
-  ForEachLine(text, [&](std::string_view raw) {
-    builder.SetLine(++number);
-    if (auto message = ParseLine(builder, raw)) out.errors.push_back({number, std::move(*message)});
-  });
+  ScriptParser parser;
+  ScriptLines lines(text);
+  std::string line;
+  while (lines.Next(line)) {
+    auto message = parser.ParseLine(lines.too_long() ? "" : line, out.steps);
+    if (lines.too_long()) message = LineTooLong();
+    if (message) out.errors.push_back({parser.line(), std::move(*message)});
+  }
   if (!out.errors.empty()) out.steps.clear();
   return out;
 }

@@ -21,6 +21,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +57,58 @@ struct ParsedScript {
 };
 
 ParsedScript ParseScript(std::string_view text);
+
+// A script parsed line by line, for scripts played as they are read. The
+// wait before a step carries over from the line before.
+class ScriptParser {
+ public:
+  // Adds the steps of the next line to steps, or says what is wrong with it
+  // (adding nothing).
+  std::optional<std::string> ParseLine(std::string_view line, std::vector<ScriptStep>& steps);
+  int line() const { return line_; }  // the number of the line parsed last
+
+ private:
+  bool after_wait_ = false;
+  int line_ = 0;
+};
+
+// The longest line a script may have (type lines included).
+inline constexpr std::size_t kMaxScriptLine = 4096;
+std::string LineTooLong();
+
+// The lines of a script read in pieces, in memory that does not grow with
+// the script: LF, CR LF or CR ends a line. A longer line than
+// kMaxScriptLine is cut there and marked too long.
+class ScriptLines {
+ public:
+  using Read = std::function<std::size_t(char*, std::size_t)>;  // bytes read; 0 at the end (or on an error)
+  explicit ScriptLines(Read read);
+  explicit ScriptLines(std::string_view text);  // the text must outlive the lines
+
+  // The next line; false at the end.
+  bool Next(std::string& line);
+  bool too_long() const { return too_long_; }
+
+ private:
+  static constexpr std::size_t kChunkBytes = 65536;
+  bool Fill();
+
+  Read read_;
+  std::string buffer_;
+  std::size_t start_ = 0;
+  std::size_t end_ = 0;
+  bool ended_ = false;
+  bool skip_lf_ = false;  // the line before ended with CR
+  bool too_long_ = false;
+};
+
+// The bad lines of a whole script, read once and kept nowhere: the first
+// kept_errors of them and how many there are.
+struct ScriptCheck {
+  std::vector<ScriptError> errors;
+  std::size_t bad_lines = 0;
+};
+ScriptCheck CheckScript(ScriptLines& lines, std::size_t kept_errors);
 
 inline constexpr std::uint32_t kKeyHoldFrames = 2;
 inline constexpr std::uint32_t kStepTimeoutFrames = 600;

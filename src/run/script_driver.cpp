@@ -8,6 +8,10 @@ namespace host {
 
 namespace {
 
+// Lines are read until this many steps are ahead: enough to keep the queue
+// of events short.
+constexpr std::size_t kStepsAhead = 64;
+
 pc98::TimedEvent EventOf(const ScriptStep& step, std::size_t index) {
   pc98::TimedEvent event;
   event.trigger =
@@ -40,14 +44,52 @@ pc98::TimedEvent EventOf(const ScriptStep& step, std::size_t index) {
 ScriptDriver::ScriptDriver(std::vector<std::string>& errors)
     : pc98::MachineTimeDriver(kStepTimeoutFrames), errors_(errors) {}
 
+void ScriptDriver::Queue(const ScriptStep& step) {
+  const std::size_t mark = marks_++;
+  if (step.kind != StepKind::kPress && step.kind != StepKind::kRelease && step.kind != StepKind::kNothing) {
+    marked_.emplace_back(mark, step);
+  }
+  Add(EventOf(step, mark));
+}
+
 void ScriptDriver::Play(const std::vector<ScriptStep>& steps, pc98::Ticks now) {
   Restart(now);
-  steps_ = steps;
-  for (std::size_t i = 0; i < steps_.size(); ++i) Add(EventOf(steps_[i], i));
+  marked_.clear();
+  lines_ = nullptr;
+  for (const ScriptStep& step : steps) Queue(step);
+}
+
+void ScriptDriver::Stream(ScriptLines& lines, const std::string& script_path, pc98::Ticks now) {
+  Play({}, now);
+  lines_ = &lines;
+  script_path_ = script_path;
+  parser_ = ScriptParser();
+}
+
+void ScriptDriver::NeedEvents() {
+  std::size_t added = 0;
+  while (lines_ != nullptr && added < kStepsAhead) {
+    if (!lines_->Next(line_)) {
+      lines_ = nullptr;
+      break;
+    }
+    steps_.clear();
+    auto error = parser_.ParseLine(lines_->too_long() ? "" : line_, steps_);
+    if (lines_->too_long()) error = LineTooLong();
+    if (error) {
+      errors_.push_back(script_path_ + ":" + std::to_string(parser_.line()) + ": " + *error);
+      lines_ = nullptr;
+      break;
+    }
+    for (const ScriptStep& step : steps_) Queue(step);
+    added += steps_.size();
+  }
 }
 
 void ScriptDriver::OnMark(pc98::Machine& machine, std::size_t mark) {
-  const ScriptStep& step = steps_[mark];
+  if (marked_.empty() || marked_.front().first != mark) return;
+  const ScriptStep step = std::move(marked_.front().second);
+  marked_.pop_front();
   switch (step.kind) {
     case StepKind::kShot:
       WriteScreenshot(machine, step.path, errors_);
@@ -137,7 +179,7 @@ void WriteScreenshot(const pc98::Machine& machine, const std::string& path, std:
 }
 
 void WriteOutputFile(const std::string& path, const std::string& bytes, std::vector<std::string>& errors) {
-  if (const auto error = WriteWholeFile(path, bytes)) errors.push_back(error->file + ": " + error->what);
+  if (const auto error = WriteFileOrStandardOutput(path, bytes)) errors.push_back(error->file + ": " + error->what);
 }
 
 }  // namespace host

@@ -1,11 +1,17 @@
 #include "run/script_runner.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <sstream>
 
 #include "fileio/host_file.h"
+#include "fileio/safe_write.h"
 #include "machine/machine.h"
 #include "run/program_run.h"
 #include "run/script.h"
@@ -19,16 +25,35 @@ namespace {
 // A bad script shows this many bad lines, then how many more there are.
 constexpr std::size_t kShownBadLines = 20;
 
-void ReportBadLines(const std::string& script_path, const std::vector<ScriptError>& bad, ScriptResult& result) {
-  for (std::size_t i = 0; i < bad.size() && i < kShownBadLines; ++i) {
-    result.errors.push_back(script_path + ":" + std::to_string(bad[i].line) + ": " + bad[i].message);
+void ReportBadLines(const std::string& script_path, const ScriptCheck& check, ScriptResult& result) {
+  for (const ScriptError& bad : check.errors) {
+    result.errors.push_back(script_path + ":" + std::to_string(bad.line) + ": " + bad.message);
   }
-  if (bad.size() > kShownBadLines) {
-    const std::size_t more = bad.size() - kShownBadLines;
+  if (check.bad_lines > check.errors.size()) {
+    const std::size_t more = check.bad_lines - check.errors.size();
     result.errors.push_back(script_path + ": " + std::to_string(more) + " more bad line" + (more == 1 ? "" : "s"));
   }
   result.exit_code = kBadScriptExitCode;
 }
+
+// A script file's lines, read as they are needed.
+class FileLines {
+ public:
+  explicit FileLines(const std::string& path)
+      : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)),
+        lines_([this](char* out, std::size_t size) { return fd_ < 0 ? 0 : pc98::ReadUpTo(fd_, out, size); }) {}
+  FileLines(const FileLines&) = delete;
+  FileLines& operator=(const FileLines&) = delete;
+  ~FileLines() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool opened() const { return fd_ >= 0; }
+  ScriptLines& lines() { return lines_; }
+
+ private:
+  int fd_;
+  ScriptLines lines_;
+};
 
 // What keeps a path from being read as a script, or nothing.
 std::optional<std::string> NotAScript(const std::string& path) {
@@ -78,19 +103,16 @@ std::string PaletteDump(const pc98::Graphics& graphics) {
   return bytes;
 }
 
-}  // namespace
-
-ScriptResult RunScriptText(const std::string& script_text, const ScriptOptions& options) {
+// Plays a checked script from its lines.
+ScriptResult Play(ScriptLines& lines, const ScriptOptions& options) {
   ScriptResult result;
-  const ParsedScript script = ParseScript(script_text);
-  if (!script.errors.empty()) {
-    ReportBadLines(options.script_path, script.errors, result);
-    return result;
-  }
   ScriptDriver driver(result.errors);
-  driver.Play(script.steps, 0);
+  driver.Stream(lines, options.script_path, 0);
+  // The trace is kept only when it is written: it grows with the run.
   TraceRecorder trace;
-  host::ProgramRun run(driver, &trace, options.drives);
+  pc98::MachineObserver untraced;
+  const bool traced = !options.trace_path.empty() || options.capture != nullptr;
+  host::ProgramRun run(driver, traced ? &trace : &untraced, options.drives);
   pc98::Machine& machine = run.machine();
   ApplyColourSettings(options.colours, run.program());
   driver.Attach(run.machine(), run.program());
@@ -113,6 +135,22 @@ ScriptResult RunScriptText(const std::string& script_text, const ScriptOptions& 
   return result;
 }
 
+}  // namespace
+
+ScriptResult RunScriptText(const std::string& script_text, const ScriptOptions& options) {
+  ScriptLines check(script_text);
+  const ScriptCheck bad = CheckScript(check, kShownBadLines);
+  if (bad.bad_lines > 0) {
+    ScriptResult result;
+    ReportBadLines(options.script_path, bad, result);
+    return result;
+  }
+  ScriptLines lines(script_text);
+  return Play(lines, options);
+}
+
+// The script is read twice, line by line: once to find bad lines (so that a
+// bad script runs nothing), once as it is played.
 ScriptResult RunScript(const ScriptOptions& options) {
   ScriptResult result;
   result.exit_code = kBadScriptExitCode;
@@ -120,12 +158,22 @@ ScriptResult RunScript(const ScriptOptions& options) {
     result.errors.push_back(options.script_path + ": " + *why);
     return result;
   }
-  const FileRead read = ReadWholeFile(options.script_path);
-  if (read.error) {
-    result.errors.push_back(read.error->file + ": " + read.error->what);
+  FileLines check(options.script_path);
+  if (!check.opened()) {
+    result.errors.push_back(options.script_path + ": cannot open (" + std::strerror(errno) + ")");
     return result;
   }
-  return RunScriptText(read.bytes, options);
+  const ScriptCheck bad = CheckScript(check.lines(), kShownBadLines);
+  if (bad.bad_lines > 0) {
+    ReportBadLines(options.script_path, bad, result);
+    return result;
+  }
+  FileLines lines(options.script_path);
+  if (!lines.opened()) {
+    result.errors.push_back(options.script_path + ": cannot open (" + std::strerror(errno) + ")");
+    return result;
+  }
+  return Play(lines.lines(), options);
 }
 
 }  // namespace host

@@ -223,4 +223,35 @@ TEST(ZshCompletion, ParsesAndDefinesTheFunction) {
   EXPECT_EQ(loaded.out, "_velkor\n") << loaded.err;
 }
 
+// zsh completes in its line editor only: tests/cli/zsh_complete.zsh types
+// each line and TAB in a terminal of its own and looks for the words.
+TEST(ZshCompletion, OffersCommandsOptionsValuesAndFilesByKind) {
+  if (FindProgram("zsh").empty()) GTEST_SKIP() << "zsh is not installed";
+  const fs::path folder = fs::temp_directory_path() / ("velkor-zsh-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  for (const char* name : {"hero.dat", "sheet.png", "demo.vks"}) std::ofstream(folder / name) << "x";
+  const struct Case {
+    const char* line;
+    std::vector<std::string> words;  // after "--": words that must not show
+  } cases[] = {
+      {"velkor in", {"info"}},
+      {"velkor export --k", {"--kind"}},
+      {"velkor export -f ", {"t1brg", "t0brg", "brg"}},
+      {"velkor --colours ", {"8", "16"}},
+      {"velkor --drive ", {"A=", "B=", "C=", "D="}},
+      {"velkor mkdisk --type ", {"2hd", "1.44", "2dd"}},
+      {"velkor info ", {"hero.dat", "--", "sheet.png"}},
+      {"velkor --script ", {"demo.vks", "--", "hero.dat"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> argv{"zsh", "-f", std::string(VELKOR_TESTS_SOURCE) + "/cli/zsh_complete.zsh",
+                                  (kReference / "zsh").string(), c.line};
+    argv.insert(argv.end(), c.words.begin(), c.words.end());
+    const auto result = RunCommand(argv, "", folder.string());
+    EXPECT_EQ(result.exit_code, 0) << c.line << ":\n" << result.out << result.err;
+  }
+  fs::remove_all(folder);
+}
+
 }  // namespace

@@ -23,6 +23,15 @@ void ExpectOneLineError(const velkor_test::CommandResult& result, int code, cons
   EXPECT_EQ(result.out, "");
 }
 
+// A usage error: its line, then the subcommand's usage line.
+void ExpectUsageError(const velkor_test::CommandResult& result, const std::string& start, const std::string& usage) {
+  EXPECT_EQ(result.exit_code, 2) << result.err;
+  EXPECT_EQ(result.err.rfind(start, 0), 0u) << result.err;
+  const std::size_t second = result.err.find('\n') + 1;
+  EXPECT_EQ(result.err.substr(second), usage + "\n") << result.err;
+  EXPECT_EQ(result.out, "");
+}
+
 TEST(ConvertCommandLine, TextKindsToStandardOutputAndOptionsInAnyCase) {
   ScratchFolder folder;
   convert_test::WriteFile(folder / "P.DAT", convert_test::EditorFile({16, 16, "t0brg"}));
@@ -58,23 +67,26 @@ TEST(ConvertCommandLine, OneFilePerSlotAndPerInput) {
 TEST(ConvertCommandLine, BadInputsAndFailedWritesLeaveNoFile) {
   ScratchFolder folder;
   convert_test::WriteFile(folder / "SHORT.DAT", std::string(511, '\0'));
-  convert_test::WriteFile(folder / "FIVE.DAT", std::string(5 * 512 + 100, '\0'));
+  convert_test::WriteFile(folder / "FIVE.DAT", std::string(5 * 512, '\0'));
   ExpectOneLineError(Velkor(folder, {"export", "SHORT.DAT", "-o", "x.png"}), 2,
-                     "velkor: SHORT.DAT: too short for one 32 x 32 T1BRG slot (511 bytes, 512 needed)");
+                     "velkor: SHORT.DAT: 511 bytes, not whole 32 x 32 T1BRG slots (512 bytes a slot)");
   ExpectOneLineError(Velkor(folder, {"export", "FIVE.DAT", "-o", "x.c", "--slots", "6"}), 2,
-                     "velkor: FIVE.DAT: too short for slot 6 at 32 x 32 T1BRG (2660 bytes, 3072 needed)");
+                     "velkor: FIVE.DAT: has 5 slots of 32 x 32 T1BRG, no slot 6");
   ExpectOneLineError(Velkor(folder, {"export", "NONE.DAT", "-o", "x.c"}), 1, "velkor: NONE.DAT: cannot open");
   ExpectOneLineError(Velkor(folder, {"export", "FIVE.DAT", "-o", "no/such/x.c"}), 1,
                      "velkor: no/such/x.c: cannot write");
   ExpectOneLineError(Velkor(folder, {"export", "FIVE.DAT", "-o", "x.bmp"}), 2, "velkor: x.bmp: the extension");
-  ExpectOneLineError(Velkor(folder, {"export", "-s", "12x8", "FIVE.DAT", "-o", "x.c"}), 2, "velkor: --size: ");
-  ExpectOneLineError(Velkor(folder, {"export", "-f", "rgb", "FIVE.DAT", "-o", "x.c"}), 2, "velkor: --format: ");
-  ExpectOneLineError(Velkor(folder, {"export", "FIVE.DAT"}), 2, "velkor: ");
-  ExpectOneLineError(Velkor(folder, {"import", "-o", "x.dat"}), 2, "velkor: ");
   ExpectOneLineError(Velkor(folder, {"export", "FIVE.DAT", "-o", "x.png", "--palette", "none.gpl"}), 1,
                      "velkor: none.gpl: cannot open");
+  const std::string export_usage = "usage: velkor export [OPTIONS] FILE.DAT... -o OUT; velkor export --help lists them";
+  ExpectUsageError(Velkor(folder, {"export", "-s", "12x8", "FIVE.DAT", "-o", "x.c"}), "velkor: --size: ", export_usage);
+  ExpectUsageError(Velkor(folder, {"export", "-f", "rgb", "FIVE.DAT", "-o", "x.c"}),
+                   "velkor: --format: ", export_usage);
+  ExpectUsageError(Velkor(folder, {"export", "FIVE.DAT"}), "velkor: --output is required", export_usage);
+  ExpectUsageError(Velkor(folder, {"import", "-o", "x.dat"}), "velkor: sheets is required",
+                   "usage: velkor import [OPTIONS] SHEET.png... -o FILE.DAT; velkor import --help lists them");
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"FIVE.DAT", "SHORT.DAT"}));
-  // The five whole slots of FIVE.DAT are what the default writes.
+  // Five whole slots are what the default writes.
   EXPECT_EQ(Velkor(folder, {"export", "FIVE.DAT", "-o", "five.asm"}).exit_code, 0);
   EXPECT_NE(ReadFile(folder.path() / "five.asm").find("FIVE_SLOT_COUNT equ 5"), std::string::npos);
 }
@@ -90,7 +102,7 @@ TEST(ConvertCommandLine, PalettesConvertAndColourTheSheet) {
   EXPECT_EQ(ReadFile(folder.path() / "mine.pal").substr(0, 29), "JASC-PAL\r\n0100\r\n8\r\n16 16 16\r\n");
   convert_test::WriteFile(folder / "short.hex", "101010\n");
   ExpectOneLineError(Velkor(folder, {"export", "--palette", "short.hex", "-o", "x.gpl"}), 2,
-                     "velkor: short.hex: has 1 colours, 8 are needed");
+                     "velkor: short.hex: has 1 colour, 8 are needed");
 }
 
 TEST(ConvertCommandLine, ImportChecksTheColumnsAndWritesToStandardOutput) {
@@ -119,7 +131,8 @@ TEST(ConvertCommandLine, InfoListsTheFittingLayoutsLikelyFirst) {
   EXPECT_EQ(t0.exit_code, 0);
   EXPECT_EQ(t0.out.substr(0, t0.out.find('\n', t0.out.find('\n') + 1)),
             "T0.DAT: 1872 bytes, twelve slots of:\n  24 x 13 T0BRG (156 bytes a slot)");
-  EXPECT_NE(t0.out.find("  A: missing (the file ends before it)"), std::string::npos);
+  EXPECT_NE(t0.out.find("\nno slots at 32 x 32 T1BRG: not whole slots of 512 bytes"), std::string::npos);
+  EXPECT_EQ(t0.out.find("  1: "), std::string::npos);
   const auto t1 = Velkor(folder, {"info", "-s", "32x32", "T1.DAT"});
   EXPECT_EQ(t1.out.substr(0, t1.out.find('\n', t1.out.find('\n') + 1)),
             "T1.DAT: 6144 bytes, twelve slots of:\n  32 x 32 T1BRG (512 bytes a slot)");

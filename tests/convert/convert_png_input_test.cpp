@@ -100,12 +100,13 @@ PngShape ShapeOf(int colour_type, int bit_depth, bool interlaced, bool trns, con
 }
 
 host::CommandOutcome Import(const std::vector<std::string>& inputs, const std::string& output, bool nearest = false,
-                            const std::string& size = "8x2") {
+                            const std::string& size = "8x2", bool by_index = false) {
   host::ImportOptions options;
   options.layout.size = size;
   options.inputs = inputs;
   options.output = output;
   options.nearest = nearest;
+  options.by_index = by_index;
   return host::RunImport(options);
 }
 
@@ -128,8 +129,8 @@ TEST(ConvertPngInput, EveryColourTypeAndBitDepthInterlacedOrNot) {
         for (const bool trns : {false, true}) {
           const bool has_alpha = kind.colour_type & PNG_COLOR_MASK_ALPHA;
           if (has_alpha && trns) continue;  // tRNS is not allowed with an alpha channel
-          // Transparent dots need alpha, tRNS or (indexed) index 8.
-          const bool transparency = has_alpha || trns || kind.colour_type == PNG_COLOR_TYPE_PALETTE;
+          // Transparent dots need alpha or tRNS.
+          const bool transparency = has_alpha || trns;
           std::vector<int> dots = kind.can_hold_colours && depth >= 4 ? kColourDots : kDots;
           if (kind.colour_type == PNG_COLOR_TYPE_PALETTE && depth < 4) {
             const int top = (1 << depth) - 1;
@@ -222,7 +223,7 @@ TEST(ConvertPngInput, DotsOutsideThePaletteAndWrongSheets) {
   index.samples[5] = 9;
   WriteFile(folder / "index.png", convert_test::MakePng(index));
   EXPECT_EQ(
-      Import({folder / "index.png"}, folder / "I.DAT").error,
+      Import({folder / "index.png"}, folder / "I.DAT", false, "8x2", true).error,
       "velkor: " + (folder / "index.png") + ": dot (5, 0) has index 9, outside the colours 0-7 and transparent 8");
 
   WriteFile(folder / "sheet.png", convert_test::MakePng(ShapeOf(PNG_COLOR_TYPE_RGB, 8, false, false, white)));

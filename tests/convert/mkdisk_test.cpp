@@ -65,7 +65,9 @@ TEST(Mkdisk, UsageErrorsAndUnwritableFoldersLeaveNoFile) {
     argv.insert(argv.end(), args.begin(), args.end());
     const auto result = RunCommand(argv, "", folder.str());
     EXPECT_EQ(result.exit_code, 2) << testing::PrintToString(args);
-    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    // The error, then the usage line.
+    EXPECT_EQ(result.err.substr(result.err.find('\n') + 1),
+              "usage: velkor mkdisk [OPTIONS] IMAGE; velkor mkdisk --help lists them\n");
   }
   std::filesystem::create_directory(folder.path() / "locked");
   ::chmod((folder.path() / "locked").c_str(), 0555);

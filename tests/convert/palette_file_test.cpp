@@ -78,7 +78,7 @@ TEST(PaletteFile, DamagedTextsSayWhatAndWhere) {
       {PaletteFileKind::kGimp, "GIMP Palette\nName: none\n", "holds no colours"},
       {PaletteFileKind::kJasc, "JASC-PAL\n0100\n", "not a JASC palette"},
       {PaletteFileKind::kJasc, "JASC-PAL\n0100\nmany\n", "line 3: not a colour count"},
-      {PaletteFileKind::kJasc, "JASC-PAL\n0100\n2\n1 2 3\n", "has 1 colours, not the 2"},
+      {PaletteFileKind::kJasc, "JASC-PAL\n0100\n2\n1 2 3\n", "has 1 colour, not the 2"},
       {PaletteFileKind::kJasc, "JASC-PAL\n0100\n1\n1 2 3\n4 5 6\n", "line 5: more colours than the count"},
       {PaletteFileKind::kJasc, "JASC-PAL\n0100\n1\n1 2 3 name\n", "line 4: not a colour"},
       {PaletteFileKind::kHex, "12345\n", "line 1: not a colour"},
