@@ -16,8 +16,8 @@
 #include "machine/keyboard.h"
 #include "machine/machine.h"
 #include "run/renderer.h"
+#include "run/screen_watch.h"
 #include "shell/shell.h"
-#include "window/screen_watch.h"
 
 namespace {
 

@@ -7,13 +7,17 @@
 //   - the Unicode value of each single-byte code for the text dump,
 //   - for every two-byte Shift-JIS code with lead 81h-9Fh/E0h-EFh and trail
 //     40h-7Eh/80h-FCh its Unicode value (through iconv CP932) and, where the
-//     font has it, a 16x16 glyph.
+//     font has it, a 16x16 glyph;
+// and a second C++ source for the machine: every Unicode character of the
+// Basic Multilingual Plane beyond ASCII that CP932 can write, with its
+// Shift-JIS code (one or two bytes) as iconv gives it, sorted, so that the
+// program's texts convert the same without iconv at run time.
 // Box-drawing and block characters are drawn here rather than taken from
 // Unifont, whose horizontal strokes lie on row 7: the PC-9801 puts them on
 // row 8 and vertical strokes on column 4, reaching the cell edges so that
 // neighbouring cells join.
 //
-// Usage: make_font UNIFONT_JP_HEX UNIFONT_HEX OUTPUT_CPP
+// Usage: make_font UNIFONT_JP_HEX UNIFONT_HEX OUTPUT_CPP SJIS_OUTPUT_CPP
 
 #include <iconv.h>
 
@@ -340,11 +344,68 @@ void WriteSource(std::ostream& out, const std::array<SingleByte, 256>& singles, 
   out << "};\n\n}  // namespace host::font_table\n";
 }
 
+// The Shift-JIS code iconv writes for a character: one or two bytes; 0 if
+// it writes none.
+unsigned UnicodeToCp932(iconv_t cd, char32_t code) {
+  unsigned char in_bytes[4] = {static_cast<unsigned char>(code), static_cast<unsigned char>(code >> 8),
+                               static_cast<unsigned char>(code >> 16), static_cast<unsigned char>(code >> 24)};
+  unsigned char out_bytes[8] = {};
+  char* in = reinterpret_cast<char*>(in_bytes);
+  char* out = reinterpret_cast<char*>(out_bytes);
+  std::size_t in_left = sizeof in_bytes;
+  std::size_t out_left = sizeof out_bytes;
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  if (iconv(cd, &in, &in_left, &out, &out_left) == static_cast<std::size_t>(-1) || in_left != 0) return 0;
+  const std::size_t written = sizeof out_bytes - out_left;
+  if (written == 1) return out_bytes[0];
+  if (written == 2) return static_cast<unsigned>(out_bytes[0] << 8 | out_bytes[1]);
+  return 0;
+}
+
+bool WriteSjisSource(std::ostream& out) {
+  iconv_t cd = iconv_open("CP932", "UTF-32LE");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  std::vector<unsigned> pairs;
+  for (char32_t code = 0x80; code <= 0xFFFF; ++code) {
+    if (code >= 0xD800 && code <= 0xDFFF) continue;
+    const unsigned sjis = UnicodeToCp932(cd, code);
+    if (sjis == 0) continue;
+    pairs.push_back(static_cast<unsigned>(code));
+    pairs.push_back(sjis);
+  }
+  iconv_close(cd);
+  out << "// Made by gen/make_font.cpp with iconv CP932; do not edit.\n"
+      << "#include \"machine/private/sjis_table.h\"\n\nnamespace pc98::sjis_table {\n\n"
+      << "const int kCount = " << pairs.size() / 2 << ";\n\n"
+      << "const std::uint16_t kUnicodeToSjis[] = {\n";
+  WriteList(out, pairs, 16);
+  out << "};\n\n}  // namespace pc98::sjis_table\n";
+  return true;
+}
+
+// Writes the text to path through a temporary file beside it.
+bool WriteFileWhole(const std::string& path, const std::string& text) {
+  const std::string temporary = path + ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary);
+    out << text;
+    if (!out) {
+      std::cerr << "make_font: cannot write " << temporary << '\n';
+      return false;
+    }
+  }
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::cerr << "make_font: cannot rename " << temporary << " to " << path << '\n';
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: make_font UNIFONT_JP_HEX UNIFONT_HEX OUTPUT_CPP\n";
+  if (argc != 5) {
+    std::cerr << "usage: make_font UNIFONT_JP_HEX UNIFONT_HEX OUTPUT_CPP SJIS_OUTPUT_CPP\n";
     return 2;
   }
   HexFont font;
@@ -356,24 +417,12 @@ int main(int argc, char** argv) {
   }
   const auto singles = BuildSingleBytes(font);
   TwoByteTable twos;
-  if (!BuildTwoBytes(font, twos)) {
+  std::ostringstream sjis;
+  if (!BuildTwoBytes(font, twos) || !WriteSjisSource(sjis)) {
     std::cerr << "make_font: iconv has no CP932 conversion\n";
     return 1;
   }
   std::ostringstream text;
   WriteSource(text, singles, twos);
-  const std::string temporary = std::string(argv[3]) + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary);
-    out << text.str();
-    if (!out) {
-      std::cerr << "make_font: cannot write " << temporary << '\n';
-      return 1;
-    }
-  }
-  if (std::rename(temporary.c_str(), argv[3]) != 0) {
-    std::cerr << "make_font: cannot rename " << temporary << " to " << argv[3] << '\n';
-    return 1;
-  }
-  return 0;
+  return WriteFileWhole(argv[3], text.str()) && WriteFileWhole(argv[4], sjis.str()) ? 0 : 1;
 }

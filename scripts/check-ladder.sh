@@ -12,7 +12,7 @@ cd "${1:-$top/src}"
 # The rung of each folder; a folder may include only lower rungs and itself.
 declare -A rung=(
   [fileio]=0 [dos]=1 [machine]=2 [core]=3 [patterns]=4 [files]=4 [tools]=5
-  [editor]=6 [shell]=7 [convert]=8 [run]=9 [cli]=10 [window]=10 [main]=11
+  [editor]=6 [shell]=7 [convert]=8 [run]=9 [cli]=10 [window]=10 [web]=10 [main]=11
 )
 program_folders=(core patterns files tools editor shell)
 

@@ -6,13 +6,16 @@
 #                   (debian-packages-run.txt)
 #   setup.sh        those and the packages of the tests and checks
 #                   (debian-packages-test.txt too)
+#   setup.sh web    the run packages and those of the web page and its
+#                   browser tests (debian-packages-web.txt)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 lists=("$here/debian-packages-run.txt")
 case "${1:-test}" in
   run) ;;
   test) lists+=("$here/debian-packages-test.txt") ;;
-  *) echo "usage: setup.sh [run|test]" >&2; exit 2 ;;
+  web) lists+=("$here/debian-packages-web.txt") ;;
+  *) echo "usage: setup.sh [run|test|web]" >&2; exit 2 ;;
 esac
 mapfile -t wanted < <(cat "${lists[@]}" | grep -v -E '^\s*(#|$)')
 missing=()

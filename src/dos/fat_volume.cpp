@@ -25,7 +25,7 @@ FatVolume::FatVolume(DiskImage& image, const FatLayout& layout) : image_(image),
   fat_.resize(std::size_t{layout_.parameters.sectors_per_fat} * bytes_per_sector);
   for (std::uint32_t s = 0; s < layout_.parameters.sectors_per_fat; ++s) {
     const auto sector = image_.Sector(layout_.fat_start + s);
-    std::copy(sector.begin(), sector.end(), fat_.begin() + std::ptrdiff_t{s} * bytes_per_sector);
+    std::copy(sector.begin(), sector.end(), fat_.begin() + static_cast<std::ptrdiff_t>(s) * bytes_per_sector);
   }
   damage_ = Scan();
 }
@@ -240,7 +240,7 @@ void FatVolume::Flush() {
   for (std::uint32_t f = 0; f < layout_.parameters.fat_count; ++f) {
     for (std::uint32_t s = 0; s < layout_.parameters.sectors_per_fat; ++s) {
       const auto sector = image_.Sector(layout_.fat_start + f * layout_.parameters.sectors_per_fat + s);
-      std::copy_n(fat_.begin() + std::ptrdiff_t{s} * bytes_per_sector, bytes_per_sector, sector.begin());
+      std::copy_n(fat_.begin() + static_cast<std::ptrdiff_t>(s) * bytes_per_sector, bytes_per_sector, sector.begin());
     }
   }
 }

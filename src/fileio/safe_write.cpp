@@ -24,9 +24,37 @@ constexpr std::string_view kPrefix = ".velkor-save-";
 constexpr int kNameAttempts = 16;
 constexpr mode_t kPermissionBits = 07777;
 
+// Bytes from the system's random source; false when it has none ready.
+bool RandomBytes(void* bytes, std::size_t count) {
+#ifdef __EMSCRIPTEN__
+  return ::getentropy(bytes, count) == 0;
+#else
+  return ::getrandom(bytes, count, GRND_NONBLOCK) == static_cast<ssize_t>(count);
+#endif
+}
+
+// Renames from to a name nothing has; -1 with errno otherwise.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+#else
+  // Without renameat2 (the web page's file system, which has no links
+  // either), an exclusive create takes the name first; the flushed file then
+  // replaces that empty one.
+  const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return -1;
+  ::close(fd);
+  if (::rename(from.c_str(), to.c_str()) == 0) return 0;
+  const int error = errno;
+  ::unlink(to.c_str());
+  errno = error;
+  return -1;
+#endif
+}
+
 std::string RandomName() {
   std::uint64_t value = 0;
-  if (::getrandom(&value, sizeof value, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof value)) {
+  if (!RandomBytes(&value, sizeof value)) {
     std::random_device device;
     value = (static_cast<std::uint64_t>(device()) << 32 | device()) ^ static_cast<std::uint64_t>(::getpid());
   }
@@ -191,11 +219,11 @@ bool CommitNewFile(FileReplacement& replacement) {
     return false;
   }
   // A hard link takes a free name only; where the file system has no links
-  // (some network and FUSE ones), an exclusive rename does the same.
+  // (some network and FUSE ones, and the web page's, which says EMLINK), an
+  // exclusive rename does the same.
   int placed = ::link(replacement.temporary.c_str(), replacement.target.c_str());
-  if (placed != 0 && (errno == EPERM || errno == ENOSYS || errno == EOPNOTSUPP || errno == EXDEV)) {
-    placed =
-        ::renameat2(AT_FDCWD, replacement.temporary.c_str(), AT_FDCWD, replacement.target.c_str(), RENAME_NOREPLACE);
+  if (placed != 0 && (errno == EPERM || errno == ENOSYS || errno == EOPNOTSUPP || errno == EXDEV || errno == EMLINK)) {
+    placed = RenameNoReplace(replacement.temporary, replacement.target);
   }
   const int error = errno;
   AbandonReplacement(replacement);

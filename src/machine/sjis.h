@@ -1,6 +1,7 @@
 // Shift-JIS (code page 932 form: 5Ch is "\", 7Eh is "~") for the program's
 // texts, which the source keeps readable as UTF-8 and converts once at
-// start-up.
+// start-up. The conversion is CP932's as iconv has it, through a table made
+// at build time, so no C library's iconv is needed at run time.
 #pragma once
 
 #include <string>

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "run/renderer.h"
+#include "run/screen_watch.h"
 #include "window/lamp_strip.h"
 #include "window/picture_fit.h"
-#include "window/screen_watch.h"
 
 namespace host {
 

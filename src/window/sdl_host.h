@@ -15,13 +15,13 @@
 
 #include "core/program.h"
 #include "machine/machine.h"
+#include "run/help_overlay.h"
+#include "run/realtime_driver.h"
 #include "run/renderer.h"
+#include "run/screen_watch.h"
 #include "window/audio.h"
-#include "window/help_overlay.h"
 #include "window/key_map.h"
 #include "window/presenter.h"
-#include "window/realtime_driver.h"
-#include "window/screen_watch.h"
 
 namespace host {
 

@@ -11,11 +11,11 @@
 #include "core/program.h"
 #include "machine/machine.h"
 #include "run/program_run.h"
+#include "run/realtime_driver.h"
 #include "window/audio.h"
 #include "window/close_guard.h"
 #include "window/key_map.h"
 #include "window/quiet_stderr.h"
-#include "window/realtime_driver.h"
 #include "window/sdl_host.h"
 
 namespace host {

@@ -1,6 +1,6 @@
 // The key help says what the keys do: its account of the name field is
 // played through the program and gives the files it promises.
-#include "window/help_overlay.h"
+#include "run/help_overlay.h"
 
 #include <gtest/gtest.h>
 

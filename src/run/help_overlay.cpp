@@ -1,4 +1,4 @@
-#include "window/help_overlay.h"
+#include "run/help_overlay.h"
 
 #include <algorithm>
 

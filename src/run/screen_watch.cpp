@@ -1,4 +1,4 @@
-#include "window/screen_watch.h"
+#include "run/screen_watch.h"
 
 #include <algorithm>
 #include <cstring>

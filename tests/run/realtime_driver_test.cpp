@@ -1,6 +1,6 @@
 // The real-time driver against a fake host: a wall clock the test moves, a
 // sleep that may overshoot, and keys that arrive at given wall times.
-#include "window/realtime_driver.h"
+#include "run/realtime_driver.h"
 
 #include <gtest/gtest.h>
 

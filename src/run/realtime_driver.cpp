@@ -1,4 +1,4 @@
-#include "window/realtime_driver.h"
+#include "run/realtime_driver.h"
 
 #include <algorithm>
 #include <optional>
