@@ -42,12 +42,17 @@ std::string Plain(const std::string& text) {
   return out;
 }
 
+// A positional by what its value is called, or by its own name where the
+// value has only CLI11's word for text.
+std::string PositionalName(const OptionReference& option) {
+  return option.value.empty() || option.value == "TEXT" ? option.names.back() : option.value;
+}
+
 // What a value's name says about the files it takes: the extension
 // pattern, "" for any file, "drive" for X=DIR|IMAGE, or nothing for a value
 // that is no file. A positional without a value name goes by its own name.
 std::optional<std::string> FileKind(const OptionReference& option) {
-  const std::string& value =
-      option.positional && (option.value.empty() || option.value == "TEXT") ? option.names.back() : option.value;
+  const std::string value = option.positional ? PositionalName(option) : option.value;
   if (!option.choices.empty()) return std::nullopt;
   if (value == "X=DIR|IMAGE") return "drive";
   if (value == "SCRIPT") return "vks";
@@ -70,8 +75,7 @@ std::optional<std::string> FileKind(const OptionReference& option) {
 std::string ManOption(const OptionReference& option) {
   std::vector<std::string> names;
   for (const auto& name : option.names) names.push_back("*" + Plain(name) + "*");
-  std::string text = option.positional ? "_" + Plain(option.value.empty() ? option.names.back() : option.value) + "_"
-                                       : Join(names, ", ");
+  std::string text = option.positional ? "_" + Plain(PositionalName(option)) + "_" : Join(names, ", ");
   if (!option.positional && !option.value.empty()) text += " _" + Plain(option.value) + "_";
   if (option.positional && option.repeats) text += "...";
   text += "\n\t" + Plain(option.description);
@@ -110,10 +114,10 @@ std::string ManSynopsis(const CommandReference& command) {
   std::string text = command.name.empty() ? "*velkor* [_OPTIONS_]" : "*velkor " + command.name + "* [_OPTIONS_]";
   for (const auto& option : command.options) {
     if (option.positional) {
-      text +=
-          " _" + Plain(option.value.empty() ? option.names.back() : option.value) + "_" + (option.repeats ? "..." : "");
-    } else if (option.required)
+      text += " _" + Plain(PositionalName(option)) + "_" + (option.repeats ? "..." : "");
+    } else if (option.required) {
       text += " *" + Plain(option.names.back()) + "* _" + Plain(option.value) + "_";
+    }
   }
   return text + "\n";
 }

@@ -33,6 +33,11 @@ std::optional<FileError> ImportSheet(const ImportOptions& options, const Pattern
   const int left = velkor::kSlotCount - next + 1;
   const PngSize size = PngSizeOf(file.bytes);
   if (!size.error.empty()) return FileError{path, size.error};
+  // Not whole slots is what is wrong first; then too many of them.
+  if (size.width % layout.WidthDots() != 0 || size.height % layout.height != 0) {
+    return FileError{path, "the sheet is " + std::to_string(size.width) + " x " + std::to_string(size.height) +
+                               " dots, not whole slots of " + SizeText(layout)};
+  }
   const long most = velkor::kSlotCount * static_cast<long>(std::max(layout.WidthDots(), layout.height));
   if (size.width > most || size.height > most) {
     return FileError{path, "the sheet is " + std::to_string(size.width) + " x " + std::to_string(size.height) +

@@ -47,6 +47,7 @@ constexpr std::string_view kEditorLines[] = {
     "",
     "Laptop: CTRL+F11 makes 0-9 - = / , . ; ' the keypad keys (KEYPAD lamp).",
     "While KANA is locked (KANA lamp) SPACE does not paint.",
+    "CTRL+SHIFT+F11 undo, CTRL+SHIFT+F12 redo; the mouse paints and picks slots.",
     "Any key closes this help; VELKOR sees none of them.",
 };
 

@@ -178,11 +178,15 @@ std::optional<std::uint8_t> Pc98KeyFor(SDL_Scancode host) {
 
 WindowKey WindowKeyFor(SDL_Scancode host, std::uint16_t modifiers) {
   if (host == kFullscreenKey) {
+    if ((modifiers & KMOD_CTRL) != 0 && (modifiers & KMOD_SHIFT) != 0) return WindowKey::kUndo;
     if ((modifiers & KMOD_SHIFT) != 0) return WindowKey::kKeyHelp;
     if ((modifiers & KMOD_CTRL) != 0) return WindowKey::kKeypadDigits;
     return WindowKey::kFullscreen;
   }
-  if (host == kScreenshotKey) return (modifiers & KMOD_CTRL) != 0 ? WindowKey::kSound : WindowKey::kScreenshot;
+  if (host == kScreenshotKey) {
+    if ((modifiers & KMOD_CTRL) != 0 && (modifiers & KMOD_SHIFT) != 0) return WindowKey::kRedo;
+    return (modifiers & KMOD_CTRL) != 0 ? WindowKey::kSound : WindowKey::kScreenshot;
+  }
   return WindowKey::kNone;
 }
 
@@ -225,7 +229,11 @@ std::string KeyTableText() {
       "          SHIFT+F11 key help over the picture for the screen in use (any key closes it; the\n"
       "          program sees none of those keys)\n"
       "          CTRL+F11 laptop keypad on and off (also --keypad-digits): the main-row 0-9 - = / , . ; '\n"
-      "          (JIS + : for ; ') act as the keypad keys 0-9 - = / , . + *; the KEYPAD lamp shows it\n";
+      "          (JIS + : for ; ') act as the keypad keys 0-9 - = / , . + *; the KEYPAD lamp shows it\n"
+      "          CTRL+SHIFT+F11 undo, CTRL+SHIFT+F12 redo (in the editor at rest; also the UNDO and REDO marks\n"
+      "          of the lamp strip, which count the steps)\n"
+      "Mouse     in the editor: left click or drag paints with the colour, right paints colour 0, a click\n"
+      "          on a slot's picture selects it; the keys the editor knows do it, a real key stops them\n";
   return out;
 }
 

@@ -22,7 +22,7 @@ struct KeyBinding {
   std::string_view host_label;  // the key top on a PC keyboard
 };
 
-enum class WindowKey : std::uint8_t { kNone, kFullscreen, kScreenshot, kKeyHelp, kKeypadDigits, kSound };
+enum class WindowKey : std::uint8_t { kNone, kFullscreen, kScreenshot, kKeyHelp, kKeypadDigits, kSound, kUndo, kRedo };
 
 // Every binding, in PC-9801 scan-code order; a PC-9801 key may sit on more
 // than one host key.
@@ -34,7 +34,8 @@ std::optional<std::uint8_t> Pc98KeyFor(SDL_Scancode host);
 // The window function of a host key with the host's modifier state
 // (fullscreen toggle, screenshot; key help and the laptop keypad switch on
 // SHIFT and CTRL with the fullscreen key; looking for a sound device again
-// on CTRL with the screenshot key).
+// on CTRL with the screenshot key; undo and redo on CTRL+SHIFT with the
+// fullscreen and the screenshot key).
 WindowKey WindowKeyFor(SDL_Scancode host, std::uint16_t modifiers = 0);
 
 // With the laptop keypad switch on, the main-row keys that stand for keypad

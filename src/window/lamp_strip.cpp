@@ -1,5 +1,6 @@
 #include "window/lamp_strip.h"
 
+#include <string>
 #include <string_view>
 
 #include "run/font.h"
@@ -40,10 +41,24 @@ void DrawLampStrip(SDL_Surface* surface, const SDL_Rect& strip, const Lamps& lam
     Fill(surface, left, lamp_top, kLampSize, kLampSize, lit[i] ? kLampLit : kLampUnlit);
     Label(surface, left + kLampSize + 4, strip.y + (strip.h - 16) / 2, kNames[i], kLabelColour);
   }
+  if (lamps.history && !lamps.hint) {
+    const int top = strip.y + (strip.h - 16) / 2;
+    const std::uint32_t undo = lamps.undo_steps > 0 ? kLabelColour : kLampUnlit;
+    const std::uint32_t redo = lamps.redo_steps > 0 ? kLabelColour : kLampUnlit;
+    Label(surface, strip.x + kUndoMarkLeft, top, "UNDO " + std::to_string(lamps.undo_steps), undo);
+    Label(surface, strip.x + kRedoMarkLeft, top, "REDO " + std::to_string(lamps.redo_steps), redo);
+  }
   if (lamps.hint) {
     const int width = static_cast<int>(kHelpHint.size()) * 8;
     Label(surface, strip.x + strip.w - 8 - width, strip.y + (strip.h - 16) / 2, kHelpHint, kLabelColour);
   }
+}
+
+std::optional<StripMark> StripMarkAt(const Lamps& lamps, int x) {
+  if (!lamps.history || lamps.hint) return std::nullopt;
+  if (x >= kUndoMarkLeft && x < kUndoMarkLeft + kMarkWidth) return StripMark::kUndo;
+  if (x >= kRedoMarkLeft && x < kRedoMarkLeft + kMarkWidth) return StripMark::kRedo;
+  return std::nullopt;
 }
 
 std::string TitleWithLamps(const Lamps& lamps) {

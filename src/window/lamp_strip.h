@@ -7,6 +7,7 @@
 #include <SDL_surface.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,10 @@ struct Lamps {
   bool keypad_digits = false;  // the main-row digits act as the keypad
   bool flash = false;          // a muted beep is being shown
   bool hint = false;           // the help keys are named at the right end (until the first key)
+  // In the editor: the UNDO and REDO marks with the steps there are.
+  bool history = false;
+  int undo_steps = 0;
+  int redo_steps = 0;
   bool operator==(const Lamps&) const = default;
 };
 
@@ -35,6 +40,15 @@ inline constexpr std::uint32_t kLabelColour = 0xD0D0D0;
 // KANA, CAPS, KEYPAD.
 inline constexpr int kLampLeft[3] = {8, 80, 152};
 inline constexpr int kLampSize = 10;
+
+// The UNDO and REDO marks after the lamps ("UNDO 12"), which a click uses;
+// shown once the help hint is gone.
+inline constexpr int kUndoMarkLeft = 232;
+inline constexpr int kRedoMarkLeft = 336;
+inline constexpr int kMarkWidth = 96;
+enum class StripMark : std::uint8_t { kUndo, kRedo };
+// The mark at a window column of the strip, if any.
+std::optional<StripMark> StripMarkAt(const Lamps& lamps, int x);
 
 // Draws the strip into the surface's rectangle (the caller locks the
 // surface).

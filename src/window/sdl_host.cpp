@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -35,6 +36,13 @@ SdlHost::SdlHost(SDL_Window* window, BeeperAudio* audio, const WindowLook& look)
       keypad_digits_(look.keypad_digits),
       x_socket_(X11Socket(window)) {
   if (ClearToBlack(window_)) presenter_.StartOnBlack();
+  // The pointer shows over the picture as everywhere.
+  SDL_ShowCursor(SDL_ENABLE);
+}
+
+void SdlHost::AttachProgram(velkor::Program& program) {
+  program_ = &program;
+  if (machine_ != nullptr) hands_ = std::make_unique<EditHands>(*machine_, program);
 }
 
 void SdlHost::ShowFirst(pc98::Machine& machine) {
@@ -55,6 +63,7 @@ bool SdlHost::PumpInput(pc98::Machine& machine) {
   if (close_guard_ != nullptr) close_guard_->Follow();
   if (const int signal = PendingQuitSignal()) HandleQuit(machine, signal);
   bool keys = false;
+  if (hands_) hands_->Follow();
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     switch (event.type) {
@@ -63,7 +72,16 @@ bool SdlHost::PumpInput(pc98::Machine& machine) {
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
+        // The rest the key finds is the one before its command.
+        if (hands_) hands_->Follow();
         keys = HandleKey(machine, event.key) || keys;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        HandleMouseButton(event.button);
+        break;
+      case SDL_MOUSEMOTION:
+        HandleMouseMotion(event.motion);
         break;
       case SDL_WINDOWEVENT:
         HandleWindowEvent(machine, event.window);
@@ -78,9 +96,63 @@ bool SdlHost::PumpInput(pc98::Machine& machine) {
     x_traffic_ = true;
   }
   if (flash_until_ && WallTicks() >= *flash_until_) flash_until_.reset();
+  if (hands_ && hands_->Feed()) keys = true;
   UpdateLamps(machine);
   if (keys) input_since_check_ = true;
   return keys;
+}
+
+void SdlHost::HandleMouseButton(const SDL_MouseButtonEvent& button) {
+  if (hands_ == nullptr || machine_ == nullptr || help_) return;
+  const bool down = button.type == SDL_MOUSEBUTTONDOWN;
+  if (button.button != SDL_BUTTON_LEFT && button.button != SDL_BUTTON_RIGHT) return;
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  if (down && button.y >= height - kLampStripHeight) {
+    if (const auto mark = StripMarkAt(lamps_, button.x)) UndoRedo(*machine_, *mark == StripMark::kUndo);
+    return;
+  }
+  if (!down) {
+    hands_->Release();
+    return;
+  }
+  if (const auto dot = PictureDot(button.x, button.y)) {
+    hands_->Press(dot->first, dot->second, button.button == SDL_BUTTON_LEFT ? MouseButton::kLeft : MouseButton::kRight);
+  }
+}
+
+void SdlHost::HandleMouseMotion(const SDL_MouseMotionEvent& motion) {
+  if (hands_ == nullptr || (motion.state & (SDL_BUTTON_LMASK | SDL_BUTTON_RMASK)) == 0) return;
+  // Beyond the picture the stroke follows the grid's edge.
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  const PictureFit fit = presenter_.FitIn(width, height);
+  if (fit.width <= 0 || fit.height <= 0) return;
+  const int x = std::clamp((motion.x - fit.x) * kPictureWidth / fit.width, 0, kPictureWidth - 1);
+  const int y = std::clamp((motion.y - fit.y) * kPictureHeight / fit.height, 0, kPictureHeight - 1);
+  hands_->Move(x, y);
+}
+
+std::optional<std::pair<int, int>> SdlHost::PictureDot(int x, int y) const {
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  const PictureFit fit = presenter_.FitIn(width, height);
+  if (x < fit.x || y < fit.y || x >= fit.x + fit.width || y >= fit.y + fit.height) return std::nullopt;
+  return std::pair{(x - fit.x) * kPictureWidth / fit.width, (y - fit.y) * kPictureHeight / fit.height};
+}
+
+void SdlHost::UndoRedo(pc98::Machine& machine, bool undo) {
+  const bool done = hands_ != nullptr && (undo ? hands_->Undo() : hands_->Redo());
+  if (done) {
+    // The answer is shown as soon as the program waits again (it does).
+    input_since_check_ = true;
+  } else {
+    flash_until_ = WallTicks() + kMutedBeepFlashTicks;
+  }
+  UpdateLamps(machine);
 }
 
 bool SdlHost::HandleKey(pc98::Machine& machine, const SDL_KeyboardEvent& key) {
@@ -113,6 +185,13 @@ bool SdlHost::HandleKey(pc98::Machine& machine, const SDL_KeyboardEvent& key) {
       case WindowKey::kKeyHelp:
         OpenHelp(machine);
         return false;
+      case WindowKey::kUndo:
+      case WindowKey::kRedo:
+        // The CTRL (and SHIFT) of the key went to the machine: let go of
+        // there, so that the editor sees no key of the host's.
+        ReleaseAllKeys(machine);
+        UndoRedo(machine, WindowKeyFor(scancode, key.keysym.mod) == WindowKey::kUndo);
+        return true;
       case WindowKey::kSound:
         LookForSound();
         return false;
@@ -121,6 +200,7 @@ bool SdlHost::HandleKey(pc98::Machine& machine, const SDL_KeyboardEvent& key) {
     }
   }
   const SDL_Scancode pc98_key = keypad_digits_ ? KeypadKeyFor(scancode) : scancode;
+  if (down && hands_ && Pc98KeyFor(pc98_key)) hands_->OnRealKey();
   return down ? held_.Down(pc98_key, machine.keyboard(), machine.now())
               : held_.Up(pc98_key, machine.keyboard(), machine.now());
 }
@@ -156,6 +236,8 @@ void SdlHost::ReleaseAllKeys(pc98::Machine& machine) { held_.ReleaseAll(machine.
 SleepResult SdlHost::Sleep(pc98::Ticks ticks) {
   const auto us = static_cast<std::int64_t>(ticks * 1'000'000 / pc98::kTicksPerSecond);
   if (us <= 0) return SleepResult::kUnwatched;
+  // A key the mouse planned goes in without a sleep.
+  if (FeedDue()) return SleepResult::kInput;
   if (x_socket_ >= 0) {
     // Events that SDL or Xlib took in already do not show on the socket:
     // after calls that talk to the server, look at the queue first.
@@ -175,6 +257,12 @@ SleepResult SdlHost::Sleep(pc98::Ticks ticks) {
   }
   std::this_thread::sleep_for(std::chrono::microseconds(us));
   return SleepResult::kUnwatched;
+}
+
+bool SdlHost::FeedDue() const {
+  if (!hands_ || machine_ == nullptr) return false;
+  const auto due = hands_->NextDue();
+  return due && *due <= std::max(machine_->now(), WallTicks());
 }
 
 SleepResult SdlHost::SleepIgnoringInput(pc98::Ticks ticks) {
@@ -214,6 +302,9 @@ pc98::Ticks SdlHost::QuietUntil(const pc98::Machine& machine) const {
   for (const auto& due : {title_reset_at_, flash_until_}) {
     if (due) until = std::min(until, *due);
   }
+  if (hands_) {
+    if (const auto due = hands_->NextDue()) until = std::min(until, *due);
+  }
   return until;
 }
 
@@ -230,6 +321,11 @@ void SdlHost::UpdateLamps(const pc98::Machine& machine) {
   lamps.caps = (locks & pc98::kCapsBit) != 0;
   lamps.keypad_digits = keypad_digits_;
   lamps.flash = flash_until_.has_value();
+  if (hands_ && hands_->in_editor()) {
+    lamps.history = true;
+    lamps.undo_steps = hands_->undo_count();
+    lamps.redo_steps = hands_->redo_count();
+  }
   lamps.hint = !key_pressed_;
   if (lamps == lamps_) return;
   const bool title_changes =

@@ -11,7 +11,9 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <utility>
 
 #include "core/program.h"
 #include "machine/machine.h"
@@ -20,6 +22,7 @@
 #include "run/renderer.h"
 #include "run/screen_watch.h"
 #include "window/audio.h"
+#include "window/edit_hands.h"
 #include "window/key_map.h"
 #include "window/presenter.h"
 
@@ -50,8 +53,9 @@ class SdlHost : public HostPort, public pc98::MachineObserver {
   void Attach(pc98::Machine& machine) { machine_ = &machine; }
   // Asked before a close ends the run; none: every close ends it.
   void SetCloseGuard(CloseGuard* guard) { close_guard_ = guard; }
-  // The program whose analog palette the palette key writes.
-  void AttachProgram(const velkor::Program& program) { program_ = &program; }
+  // The program whose analog palette the palette key writes, and whose
+  // editor the undo and redo keys and the mouse work in.
+  void AttachProgram(velkor::Program& program);
   // Goes fullscreen as the fullscreen key does (--fullscreen).
   void StartFullscreen() { ToggleFullscreen(); }
   // The window's first picture is the program's first screen, shown as soon
@@ -77,6 +81,12 @@ class SdlHost : public HostPort, public pc98::MachineObserver {
   // Returns true when a key of the machine went down or up.
   bool HandleKey(pc98::Machine& machine, const SDL_KeyboardEvent& key);
   void HandleWindowEvent(pc98::Machine& machine, const SDL_WindowEvent& event);
+  void HandleMouseButton(const SDL_MouseButtonEvent& button);
+  void HandleMouseMotion(const SDL_MouseMotionEvent& motion);
+  // The picture dot under a window pixel, if the picture is there.
+  std::optional<std::pair<int, int>> PictureDot(int x, int y) const;
+  // Undo or redo; a refusal flashes the lamp strip.
+  void UndoRedo(pc98::Machine& machine, bool undo);
   // A close of the window or a quit signal: throws WindowClosed unless the
   // user chose to stay.
   void HandleQuit(pc98::Machine& machine, int signal);
@@ -106,12 +116,15 @@ class SdlHost : public HostPort, public pc98::MachineObserver {
   // The title message is over: work that the event pump does, due even
   // when no event comes.
   bool HousekeepingDue() const;
+  // A planned key of the mouse is due now.
+  bool FeedDue() const;
 
   SDL_Window* window_;
   BeeperAudio* audio_;
   pc98::Machine* machine_ = nullptr;
   CloseGuard* close_guard_ = nullptr;
   const velkor::Program* program_ = nullptr;
+  std::unique_ptr<EditHands> hands_;
   Presenter presenter_;
   ScreenWatch watch_;
   Picture picture_;  // the current picture, rendered row by row as it changes

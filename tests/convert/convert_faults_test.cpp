@@ -314,10 +314,18 @@ TEST(ConvertFaults, MessagesSayWhatIsWrong) {
   ASSERT_EQ(Velkor(folder, {"export", "X.DAT", "-o", "sheet.png", "--columns", "3"}).exit_code, 0);
   const std::string sheet = ReadFile(folder.path() / "sheet.png");
   WriteFile(folder / "cut.png", sheet.substr(0, sheet.size() - 30));
+  // More dots than twelve 32 x 32 slots, but not whole slots at all.
+  convert_test::PngShape odd;
+  odd.width = 33;
+  odd.height = 400;
+  odd.colour_type = PNG_COLOR_TYPE_GRAY;
+  odd.samples.assign(33 * 400, 0);
+  WriteFile(folder / "odd.png", convert_test::MakePng(odd));
   const struct {
     std::vector<std::string> args;
     std::string line;
   } cases[] = {
+      {{"import", "odd.png", "-o", "Y.DAT"}, "velkor: odd.png: the sheet is 33 x 400 dots, not whole slots of 32 x 32"},
       {{"import", "-s", "40x32", "sheet.png", "-o", "Y.DAT"},
        "velkor: sheet.png: the sheet is 96 x 128 dots, not whole slots of 40 x 32"},
       {{"export", "a/P.DAT", "b/P.DAT", "-o", "{name}.png"},

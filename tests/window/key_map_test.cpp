@@ -41,6 +41,9 @@ TEST(KeyMapTest, EachHostKeyGivesOneKeyAndEveryBindingNamesARealKey) {
   EXPECT_EQ(host::WindowKeyFor(SDL_SCANCODE_F12), host::WindowKey::kScreenshot);
   EXPECT_EQ(host::WindowKeyFor(SDL_SCANCODE_F12, KMOD_SHIFT), host::WindowKey::kScreenshot) << "the palette";
   EXPECT_EQ(host::WindowKeyFor(SDL_SCANCODE_F12, KMOD_LCTRL), host::WindowKey::kSound);
+  EXPECT_EQ(host::WindowKeyFor(SDL_SCANCODE_F11, KMOD_LCTRL | KMOD_RSHIFT), host::WindowKey::kUndo);
+  EXPECT_EQ(host::WindowKeyFor(SDL_SCANCODE_F12, KMOD_RCTRL | KMOD_LSHIFT), host::WindowKey::kRedo);
+  EXPECT_EQ(host::WindowKeyFor(SDL_SCANCODE_F11, KMOD_LSHIFT), host::WindowKey::kKeyHelp);
   EXPECT_FALSE(host::Pc98KeyFor(SDL_SCANCODE_F12));
   EXPECT_FALSE(host::Pc98KeyFor(SDL_SCANCODE_UNKNOWN));
 }
