@@ -12,16 +12,22 @@ constexpr std::size_t kJoinGap = 8;
 // What a step costs beyond its bytes: the deque entry and two allocations.
 constexpr std::size_t kStepOverhead = 64;
 
-void PutWord(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  const auto at = out.size();
-  out.resize(at + sizeof value);
-  std::memcpy(out.data() + at, &value, sizeof value);
+// Numbers of 7 bits a byte, the last byte without its top bit.
+void PutNumber(std::vector<std::uint8_t>& out, std::size_t value) {
+  while (value >= 0x80) {
+    out.push_back(static_cast<std::uint8_t>(value | 0x80));
+    value >>= 7;
+  }
+  out.push_back(static_cast<std::uint8_t>(value));
 }
 
-std::uint32_t GetWord(const std::uint8_t* in) {
-  std::uint32_t value = 0;
-  std::memcpy(&value, in, sizeof value);
-  return value;
+std::size_t GetNumber(const std::uint8_t*& in) {
+  std::size_t value = 0;
+  for (int shift = 0;; shift += 7) {
+    const std::uint8_t byte = *in++;
+    value |= static_cast<std::size_t>(byte & 0x7F) << shift;
+    if ((byte & 0x80) == 0) return value;
+  }
 }
 
 // The first differing byte at or after `at`, or `size`.
@@ -43,30 +49,32 @@ std::size_t NextDifference(const std::uint8_t* a, const std::uint8_t* b, std::si
 
 std::vector<std::uint8_t> MakeDelta(const std::uint8_t* from, const std::uint8_t* to, std::size_t size) {
   std::vector<std::uint8_t> delta;
+  std::size_t previous_end = 0;
   std::size_t at = NextDifference(from, to, 0, size);
   while (at < size) {
     // The run ends where kJoinGap bytes in a row are equal.
     std::size_t end = at + 1;
     for (std::size_t same = 0; end < size && same < kJoinGap; ++end) same = from[end] == to[end] ? same + 1 : 0;
     while (end > at && from[end - 1] == to[end - 1]) --end;
-    PutWord(delta, static_cast<std::uint32_t>(at));
-    PutWord(delta, static_cast<std::uint32_t>(end - at));
-    delta.insert(delta.end(), from + at, from + end);
-    delta.insert(delta.end(), to + at, to + end);
+    PutNumber(delta, at - previous_end);
+    PutNumber(delta, end - at);
+    for (std::size_t i = at; i < end; ++i) delta.push_back(static_cast<std::uint8_t>(from[i] ^ to[i]));
+    previous_end = end;
     at = NextDifference(from, to, end, size);
   }
   return delta;
 }
 
-void ApplyDelta(const std::vector<std::uint8_t>& delta, bool forward, std::uint8_t* image) {
+void ApplyDelta(const std::vector<std::uint8_t>& delta, std::uint8_t* image) {
   const std::uint8_t* in = delta.data();
   const std::uint8_t* end = in + delta.size();
+  std::uint8_t* out = image;
   while (in < end) {
-    const std::uint32_t offset = GetWord(in);
-    const std::uint32_t length = GetWord(in + 4);
-    in += 8;
-    std::memcpy(image + offset, forward ? in + length : in, length);
-    in += 2 * std::size_t{length};
+    out += GetNumber(in);
+    const std::size_t length = GetNumber(in);
+    for (std::size_t i = 0; i < length; ++i) out[i] ^= in[i];
+    out += length;
+    in += length;
   }
 }
 
@@ -93,8 +101,8 @@ void History::Rest(HistoryImage& image, bool stroke) {
   step.change = MakeDelta(last_rest_.data(), image.data(), image.size());
   step.drift.shrink_to_fit();
   step.change.shrink_to_fit();
-  ApplyDelta(step.drift, true, current_.data());
-  ApplyDelta(step.change, true, current_.data());
+  ApplyDelta(step.drift, current_.data());
+  ApplyDelta(step.change, current_.data());
   bytes_ += Cost(step);
   steps_.push_back(std::move(step));
   position_ = steps_.size();
@@ -105,7 +113,7 @@ void History::Rest(HistoryImage& image, bool stroke) {
 void History::DropRedoSteps() {
   if (at_before_) {
     // Back to the state after the step at the position, which is kept.
-    ApplyDelta(steps_[position_].drift, false, current_.data());
+    ApplyDelta(steps_[position_].drift, current_.data());
     at_before_ = false;
   }
   while (steps_.size() > position_) {
@@ -122,8 +130,8 @@ void History::DropOldest() {
 
 const HistoryImage* History::Undo() {
   if (position_ == 0) return nullptr;
-  if (at_before_) ApplyDelta(steps_[position_].drift, false, current_.data());
-  ApplyDelta(steps_[position_ - 1].change, false, current_.data());
+  if (at_before_) ApplyDelta(steps_[position_].drift, current_.data());
+  ApplyDelta(steps_[position_ - 1].change, current_.data());
   --position_;
   at_before_ = true;
   last_rest_ = current_;
@@ -132,8 +140,8 @@ const HistoryImage* History::Undo() {
 
 const HistoryImage* History::Redo() {
   if (position_ == steps_.size()) return nullptr;
-  if (!at_before_) ApplyDelta(steps_[position_].drift, true, current_.data());
-  ApplyDelta(steps_[position_].change, true, current_.data());
+  if (!at_before_) ApplyDelta(steps_[position_].drift, current_.data());
+  ApplyDelta(steps_[position_].change, current_.data());
   ++position_;
   at_before_ = false;
   last_rest_ = current_;

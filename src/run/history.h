@@ -49,7 +49,8 @@ class History {
   std::size_t bytes() const { return bytes_; }
 
  private:
-  // Runs of changed bytes: offset, length, the old bytes, the new bytes.
+  // Runs of changed bytes: the gap since the run before, the length, and
+  // the old bytes exclusive-or the new ones.
   using Delta = std::vector<std::uint8_t>;
   struct Step {
     Delta drift;   // after the step before -> the rest before this step
@@ -72,9 +73,10 @@ class History {
   std::size_t bytes_ = 0;
 };
 
-// The bytes that differ from `from` to `to` (of equal size), as a delta that
-// ApplyDelta plays forward (new bytes) or back (old bytes).
+// The bytes that differ from `from` to `to` (of equal size), as a delta
+// that ApplyDelta plays either way: applied to `from` it gives `to`, and
+// applied to `to` it gives `from`.
 std::vector<std::uint8_t> MakeDelta(const std::uint8_t* from, const std::uint8_t* to, std::size_t size);
-void ApplyDelta(const std::vector<std::uint8_t>& delta, bool forward, std::uint8_t* image);
+void ApplyDelta(const std::vector<std::uint8_t>& delta, std::uint8_t* image);
 
 }  // namespace host

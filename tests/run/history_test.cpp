@@ -33,7 +33,7 @@ void Rest(History& history, const HistoryImage& image, bool stroke = false) {
 TEST(HistoryDelta, PlaysForwardAndBack) {
   std::mt19937 random(7);
   const std::vector<std::vector<std::size_t>> changes = {
-      {}, {0}, {999}, {5, 6, 7}, {3, 20}, {100, 101, 500, 998, 999}, {1, 9, 17, 25, 33, 41, 49, 57}};
+      {}, {0}, {999}, {5, 6, 7}, {3, 20}, {100, 101, 500, 998, 999}, {1, 9, 17, 25, 33, 41, 49, 57}, {0, 300, 999}};
   for (const auto& changed : changes) {
     std::vector<std::uint8_t> from(1000);
     for (auto& byte : from) byte = static_cast<std::uint8_t>(random());
@@ -41,12 +41,12 @@ TEST(HistoryDelta, PlaysForwardAndBack) {
     for (const std::size_t at : changed) to[at] = static_cast<std::uint8_t>(to[at] + 1 + random() % 200);
     const auto delta = MakeDelta(from.data(), to.data(), from.size());
     std::vector<std::uint8_t> image = from;
-    ApplyDelta(delta, true, image.data());
+    ApplyDelta(delta, image.data());
     EXPECT_EQ(image, to) << changed.size() << " changes";
-    ApplyDelta(delta, false, image.data());
+    ApplyDelta(delta, image.data());
     EXPECT_EQ(image, from) << changed.size() << " changes";
-    // A run costs a header of 8 bytes and its old and new bytes.
-    EXPECT_LE(delta.size(), changed.size() * (8 + 2 * 9)) << changed.size() << " changes";
+    // A run costs its gap and length, two bytes here, and its bytes.
+    EXPECT_LE(delta.size(), changed.size() * (4 + 9)) << changed.size() << " changes";
     if (changed.empty()) {
       EXPECT_TRUE(delta.empty());
     }
