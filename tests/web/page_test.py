@@ -49,7 +49,6 @@ def missing():
 NAMED = {
     'ESC': ('Escape', 'Escape'), 'RETURN': ('Enter', 'Enter'), 'SPACE': ('Space', ' '),
     'CTRL': ('ControlLeft', 'Control'), 'SHIFT': ('ShiftLeft', 'Shift'), 'BS': ('Backspace', 'Backspace'),
-    'KP3': ('Numpad3', '3'), 'KP1': ('Numpad1', '1'), 'KP6': ('Numpad6', '6'), 'KP2': ('Numpad2', '2'),
     'F5': ('F5', 'F5'), 'F11': ('F11', 'F11'), 'F12': ('F12', 'F12'), '.': ('Period', '.'),
 }
 MODIFIER_BITS = {'ControlLeft': 2, 'ShiftLeft': 8}
@@ -62,6 +61,8 @@ def browser_key(name):
         return ('Key' + name.upper(), name.lower())
     if len(name) == 1 and name.isdigit():
         return ('Digit' + name, name)
+    if len(name) == 3 and name.startswith('KP') and name[2].isdigit():
+        return ('Numpad' + name[2], name[2])
     raise ValueError(name)
 
 

@@ -3,7 +3,7 @@
 'use strict';
 (function () {
   const canvas = document.getElementById('picture');
-  const context = canvas.getContext('2d', { alpha: false });
+  const context = canvas.getContext('2d', { alpha: false, desynchronized: true });
   const statusLine = document.getElementById('status');
   const fileList = document.getElementById('files');
   const params = new URLSearchParams(location.search);
