@@ -7,9 +7,12 @@
 #
 #   bench/window_measure.sh [BUILD_DIR] [SECONDS]
 #   bench/window_measure.sh BUILD_DIR --start-up ROUNDS
+#   bench/window_measure.sh BUILD_DIR --costs
 #
-# The second form compares only the time to the first frame, in ROUNDS rounds
-# of velkor and the bare window in turn.
+# The second form compares only the time to the mapped window and to the
+# first frame, in ROUNDS rounds of velkor and the bare window in turn. The
+# third compares, under a window manager, the start-up (15 rounds), the idle
+# cost without a sound device and the cost of a held key.
 # Needs Xvfb, and a build with the benchmarks (the default).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,6 +25,12 @@ fi
 cmake --build "$build" --target velkor window_probe bare_window upload_bench >/dev/null
 if [[ $seconds == --start-up ]]; then
   exec "$build/bench/window_probe" "$build/velkor" --start-up "${3:-25}" "$build/bench/bare_window"
+fi
+if [[ $seconds == --costs ]]; then
+  probe=("$build/bench/window_probe" "$build/velkor")
+  "${probe[@]}" --start-up 15 "$build/bench/bare_window" --wm
+  "${probe[@]}" --idle-without-device 3 "$build/bench/bare_window" --wm 5
+  exec "${probe[@]}" --held-key 5 "$build/bench/bare_window" --wm 4
 fi
 "$build/bench/window_probe" "$build/velkor" "$seconds" "$build/bench/bare_window"
 

@@ -6,9 +6,15 @@
 // for the bare SDL2 window (bare_window.cpp) in the same run.
 //
 //   window_probe PATH/TO/velkor [SECONDS [PATH/TO/bare_window]]
-//   window_probe PATH/TO/velkor --start-up ROUNDS PATH/TO/bare_window
+//   window_probe PATH/TO/velkor --start-up ROUNDS PATH/TO/bare_window [--wm]
+//   window_probe PATH/TO/velkor --idle-without-device ROUNDS PATH/TO/bare_window [--wm] [SECONDS]
+//   window_probe PATH/TO/velkor --held-key ROUNDS PATH/TO/bare_window [--wm] [SECONDS]
 //
-// The second form measures only the start-up, in ROUNDS rounds in turn.
+// The other forms compare one thing with the bare window, in ROUNDS rounds
+// of both in turn, and print the medians: the start-up (to the mapped
+// window and to the first frame), the idle cost without a sound device (no
+// SDL_AUDIODRIVER, as on a machine without a sound card), and the cost of a
+// key held down. --wm runs a window manager (openbox) on the display.
 // velkor runs with its own defaults except for SDL's dummy audio driver, so
 // that the beeper has a device without a sound card. Keys are sent
 // through the XTest extension, as real key events; the screen is read back

@@ -23,7 +23,6 @@ namespace host {
 namespace {
 
 constexpr const char* kTitle = "VELKOR";
-constexpr pc98::Ticks kTitleMessageTicks = pc98::TicksFromMilliseconds(4000);
 constexpr pc98::Ticks kMutedBeepFlashTicks = pc98::TicksFromMilliseconds(100);
 
 }  // namespace
@@ -34,6 +33,8 @@ SdlHost::SdlHost(SDL_Window* window, BeeperAudio* audio, const WindowLook& look)
       presenter_(window, look.fit),
       start_(std::chrono::steady_clock::now()),
       keypad_digits_(look.keypad_digits),
+      fullscreen_(window, presenter_),
+      title_(window),
       x_socket_(X11Socket(window)) {
   if (ClearToBlack(window_)) presenter_.StartOnBlack();
   // The pointer shows over the picture as everywhere.
@@ -90,11 +91,7 @@ bool SdlHost::PumpInput(pc98::Machine& machine) {
         break;
     }
   }
-  if (title_reset_at_ && WallTicks() >= *title_reset_at_) {
-    title_reset_at_.reset();
-    SDL_SetWindowTitle(window_, TitleWithLamps(lamps_).c_str());
-    x_traffic_ = true;
-  }
+  if (title_.EndMessageIfDue(WallTicks())) x_traffic_ = true;
   if (flash_until_ && WallTicks() >= *flash_until_) flash_until_.reset();
   if (hands_ && hands_->Feed()) keys = true;
   UpdateLamps(machine);
@@ -276,7 +273,8 @@ SleepResult SdlHost::SleepIgnoringInput(pc98::Ticks ticks) {
 
 bool SdlHost::HousekeepingDue() const {
   const pc98::Ticks now = WallTicks();
-  return (title_reset_at_ && now >= *title_reset_at_) || (flash_until_ && now >= *flash_until_);
+  const auto title_due = title_.message_ends();
+  return (title_due && now >= *title_due) || (flash_until_ && now >= *flash_until_);
 }
 
 void SdlHost::Idle(pc98::Machine& machine) {
@@ -299,7 +297,7 @@ pc98::Ticks SdlHost::QuietUntil(const pc98::Machine& machine) const {
       until = std::min(until, pc98::FrameStart(machine.frame() + static_cast<std::uint64_t>(*ticks)));
     }
   }
-  for (const auto& due : {title_reset_at_, flash_until_}) {
+  for (const auto& due : {title_.message_ends(), flash_until_}) {
     if (due) until = std::min(until, *due);
   }
   if (hands_) {
@@ -328,11 +326,9 @@ void SdlHost::UpdateLamps(const pc98::Machine& machine) {
   }
   lamps.hint = !key_pressed_;
   if (lamps == lamps_) return;
-  const bool title_changes =
-      lamps.kana != lamps_.kana || lamps.caps != lamps_.caps || lamps.keypad_digits != lamps_.keypad_digits;
   lamps_ = lamps;
   presenter_.ShowLamps(lamps);
-  if (title_changes && !title_reset_at_) SDL_SetWindowTitle(window_, TitleWithLamps(lamps).c_str());
+  title_.ShowLamps(lamps);
   x_traffic_ = true;
 }
 
@@ -405,31 +401,8 @@ void SdlHost::Present(pc98::Machine& machine) {
   presented_frame_ = frame;
 }
 
-// Leaving fullscreen puts the window back where and as large as it was.
-// Without a window manager nobody acts on the fullscreen request: the
-// window is then laid over the display by hand, and put back by hand.
 void SdlHost::ToggleFullscreen() {
-  const bool fullscreen = windowed_.has_value();
-  if (!fullscreen) {
-    SDL_Rect place;
-    SDL_GetWindowPosition(window_, &place.x, &place.y);
-    SDL_GetWindowSize(window_, &place.w, &place.h);
-    windowed_ = place;
-    SDL_Rect display;
-    if (!HasWindowManager(window_) && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) == 0) {
-      SDL_SetWindowPosition(window_, display.x, display.y);
-      SDL_SetWindowSize(window_, display.w, display.h);
-    } else {
-      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    }
-  } else {
-    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) SDL_SetWindowFullscreen(window_, 0);
-    SDL_SetWindowSize(window_, windowed_->w, windowed_->h);
-    SDL_SetWindowPosition(window_, windowed_->x, windowed_->y);
-    windowed_.reset();
-  }
-  presenter_.Invalidate();
-  presenter_.Repaint();
+  fullscreen_.Toggle();
   x_traffic_ = true;
 }
 
@@ -460,9 +433,8 @@ void SdlHost::WritePalette() {
 }
 
 void SdlHost::ShowTitle(const std::string& text) {
-  SDL_SetWindowTitle(window_, text.c_str());
+  title_.ShowMessage(text, WallTicks());
   x_traffic_ = true;
-  title_reset_at_ = WallTicks() + kTitleMessageTicks;
 }
 
 }  // namespace host

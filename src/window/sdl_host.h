@@ -17,14 +17,16 @@
 
 #include "core/program.h"
 #include "machine/machine.h"
+#include "run/edit_hands.h"
 #include "run/help_overlay.h"
 #include "run/realtime_driver.h"
 #include "run/renderer.h"
 #include "run/screen_watch.h"
 #include "window/audio.h"
-#include "run/edit_hands.h"
+#include "window/fullscreen_switch.h"
 #include "window/key_map.h"
 #include "window/presenter.h"
+#include "window/window_title.h"
 
 namespace host {
 
@@ -141,9 +143,8 @@ class SdlHost : public HostPort, public pc98::MachineObserver {
   Lamps lamps_;
   // A muted beep shows until then.
   std::optional<pc98::Ticks> flash_until_;
-  // The window's size and place before it went fullscreen.
-  std::optional<SDL_Rect> windowed_;
-  std::optional<pc98::Ticks> title_reset_at_;
+  FullscreenSwitch fullscreen_;
+  WindowTitle title_;
   int x_socket_;  // -1 when not on X11
   // SDL talked to the X server since events were last taken in, and may
   // have queued some that the socket no longer shows.

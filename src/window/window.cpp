@@ -61,6 +61,17 @@ int FitToScreen(SDL_Window* window, const WindowOptions& options, int scale) {
   return fitting;
 }
 
+// The window reads keys as keys and never text, but SDL's video start sets
+// up text input all the same: Xlib's input method parses the locale's
+// compose table (thousands of lines, most of SDL's start-up CPU), and the
+// input-method support connects to the session bus, forking a bus launcher
+// when none is known. An empty compose table, and no bus where none was
+// given, spare the window both before it maps.
+void SkipTextInputSetUp() {
+  setenv("XCOMPOSEFILE", "/dev/null", 1);
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+}
+
 // SDL for the run: video, and audio unless muted; shut down in reverse.
 class SdlSession {
  public:
@@ -85,6 +96,7 @@ class SdlSession {
     // without a GPU costs five times the CPU and a hundred megabytes. The
     // environment variable SDL_FRAMEBUFFER_ACCELERATION still decides.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SkipTextInputSetUp();
     int init = 0;
     {
       const QuietStderr quiet;

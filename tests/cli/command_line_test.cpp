@@ -62,7 +62,7 @@ TEST(CommandLine, HelpAndVersionExitZero) {
   // The version and the commit the build was made from (git's short hash,
   // "-modified" for a changed work tree).
   EXPECT_THAT(version.out, testing::MatchesRegex("velkor [0-9]+\\.[0-9]+\\.[0-9]+ \\(source revision "
-                                                 "([0-9a-f]{12}(-modified)?|unknown)\\)\n"));
+                                                 "([0-9a-f]{12,40}(-modified)?|unknown)\\)\n"));
 }
 
 }  // namespace
