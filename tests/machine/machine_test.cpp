@@ -212,10 +212,13 @@ TEST_F(MachineTest, VectorsCanBeSavedAndRestored) {
 
 // A host that forgot the driver learns it at the first wait, in every build
 // type, rather than finding the program hanging or running on garbage.
+// (Death tests need a process of their own: none under node.)
+#if GTEST_HAS_DEATH_TEST
 TEST(MachineDeathTest, AWaitWithoutADriverEndsTheRun) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   pc98::Machine machine;
   EXPECT_DEATH(machine.WaitKeyWord(), "without a driver");
 }
+#endif
 
 }  // namespace

@@ -40,6 +40,10 @@ std::string Utf8Of(char32_t code) {
 }
 
 TEST(Sjis, EveryCharacterOfThePlaneConvertsAsIconvCp932Does) {
+  bool available = false;
+  IconvCp932("a", &available);
+  // A C library without CP932 (musl, under node) has nothing to compare with.
+  if (!available) GTEST_SKIP() << "iconv has no CP932";
   int compared = 0;
   for (char32_t code = 1; code <= 0xFFFF; ++code) {
     if (code >= 0xD800 && code <= 0xDFFF) continue;
