@@ -18,7 +18,7 @@ EM_JS(void, velkor_page_beep, (), { Module.velkorBeep(); });
 EM_JS(void, velkor_page_history, (int undo_steps, int redo_steps), { Module.velkorHistory(undo_steps, redo_steps); });
 EM_JS(void, velkor_page_refused, (), { Module.velkorRefused(); });
 EM_JS(void, velkor_page_sync, (), { Module.velkorSync(); });
-EM_JS(void, velkor_page_key_wait, (double keys_taken), { Module.velkorKeyWait(keys_taken); });
+EM_JS(void, velkor_page_key_wait, (double events_taken, int feeding), { Module.velkorKeyWait(events_taken, feeding); });
 // Resolves after `ms` milliseconds, or at once when the page queues a key.
 EM_ASYNC_JS(int, velkor_page_wait, (double ms), { return await Module.velkorWait(ms); });
 // NOLINTEND
@@ -33,7 +33,7 @@ WebHost::WebHost(std::string synced_folder, bool keypad_digits)
 void WebHost::Attach(pc98::Machine& machine, velkor::Program& program) {
   machine_ = &machine;
   program_ = &program;
-  history_.emplace(machine, program);
+  hands_.emplace(machine, program);
   UpdateLamps(machine);
 }
 
@@ -56,15 +56,21 @@ bool WebHost::PumpInput(pc98::Machine& machine) {
     held_.ReleaseAll(machine.keyboard(), machine.now());
     changed = true;
   }
+  if (hands_) hands_->Follow();
   while (!keys_.empty()) {
-    // Before each key reaches the machine: the rest it leaves is a step.
-    if (history_) history_->Follow();
+    // The rest the key finds is the one before its command.
+    if (hands_) hands_->Follow();
     const PageKey key = std::move(keys_.front());
     keys_.pop_front();
-    ++keys_taken_;
+    ++events_taken_;
     changed = HandleKey(machine, key) || changed;
   }
-  if (history_) history_->Follow();
+  while (!mice_.empty()) {
+    HandleMouse(mice_.front());
+    mice_.pop_front();
+    ++events_taken_;
+  }
+  if (hands_ && hands_->Feed()) changed = true;
   UpdateLamps(machine);
   if (changed) input_since_check_ = true;
   return changed;
@@ -105,18 +111,45 @@ bool WebHost::HandleKey(pc98::Machine& machine, const PageKey& key) {
     return false;
   }
   const std::string_view code = keypad_digits_ ? KeypadCodeFor(key.code) : std::string_view(key.code);
+  // A real key drops what the mouse still planned.
+  if (key.down && hands_ && Pc98KeyForCode(code)) hands_->OnRealKey();
   return key.down ? held_.Down(code, machine.keyboard(), machine.now())
                   : held_.Up(code, machine.keyboard(), machine.now());
 }
 
+void WebHost::HandleMouse(const PageMouse& mouse) {
+  if (!hands_ || help_) return;
+  switch (mouse.kind) {
+    case PageMouse::Kind::kPress:
+      hands_->Press(mouse.x, mouse.y, mouse.right ? MouseButton::kRight : MouseButton::kLeft);
+      break;
+    case PageMouse::Kind::kMove:
+      hands_->Move(mouse.x, mouse.y);
+      break;
+    case PageMouse::Kind::kRelease:
+      hands_->Release();
+      break;
+  }
+}
+
+bool WebHost::FeedDue() const {
+  if (!hands_ || machine_ == nullptr) return false;
+  const auto due = hands_->NextDue();
+  return due && *due <= std::max(machine_->now(), WallTicks());
+}
+
 void WebHost::UndoRedo(pc98::Machine& machine, bool undo) {
-  const bool done = history_ && (undo ? history_->Undo() : history_->Redo());
+  const bool done = hands_ && (undo ? hands_->Undo() : hands_->Redo());
   if (!done) velkor_page_refused();
   UpdateLamps(machine);
 }
 
 SleepResult WebHost::Sleep(pc98::Ticks ticks) {
-  if (!keys_.empty() || release_all_) return SleepResult::kInput;
+  if (!keys_.empty() || !mice_.empty() || release_all_ || FeedDue()) return SleepResult::kInput;
+  // The mouse's next planned key wakes the sleep.
+  if (hands_ && machine_ != nullptr) {
+    if (const auto due = hands_->NextDue()) ticks = std::min(ticks, *due - std::min(*due, WallTicks()));
+  }
   const double ms = static_cast<double>(ticks) * 1000.0 / static_cast<double>(pc98::kTicksPerSecond);
   // Under a millisecond the browser's timers cannot help: the next call
   // finds the wall clock there.
@@ -140,6 +173,9 @@ pc98::Ticks WebHost::QuietUntil(const pc98::Machine& machine) const {
     if (const auto ticks = velkor::TicksUntilScreenChange(*program_)) {
       until = std::min(until, pc98::FrameStart(machine.frame() + static_cast<std::uint64_t>(*ticks)));
     }
+  }
+  if (hands_) {
+    if (const auto due = hands_->NextDue()) until = std::min(until, *due);
   }
   return until;
 }
@@ -201,8 +237,9 @@ void WebHost::UpdateLamps(const pc98::Machine& machine) {
   const std::uint8_t locks = machine.keyboard().GroupState(pc98::kShiftStateGroup);
   const int bits =
       ((locks & pc98::kKanaBit) != 0 ? 1 : 0) | ((locks & pc98::kCapsBit) != 0 ? 2 : 0) | (keypad_digits_ ? 4 : 0);
-  if (history_) {
-    const std::pair<int, int> steps{history_->undo_count(), history_->redo_count()};
+  if (hands_) {
+    const bool editor = hands_->in_editor();
+    const std::pair<int, int> steps{editor ? hands_->undo_count() : 0, editor ? hands_->redo_count() : 0};
     if (steps != history_shown_) {
       history_shown_ = steps;
       velkor_page_history(steps.first, steps.second);
@@ -234,7 +271,7 @@ std::string WebHost::FolderSignature() const {
 
 void PageDriver::Wait(pc98::Machine& machine, pc98::Ticks until, pc98::WaitReason reason) {
   if (reason == pc98::WaitReason::kKey && !machine.keyboard().HasKeyWord()) {
-    velkor_page_key_wait(static_cast<double>(host_.keys_taken()));
+    velkor_page_key_wait(static_cast<double>(host_.events_taken()), host_.feeding() ? 1 : 0);
   }
   driver_.Wait(machine, until, reason);
 }

@@ -14,8 +14,8 @@
 
 #include "core/program.h"
 #include "machine/machine.h"
+#include "run/edit_hands.h"
 #include "run/help_overlay.h"
-#include "run/program_history.h"
 #include "run/program_view.h"
 #include "run/realtime_driver.h"
 #include "run/renderer.h"
@@ -23,6 +23,14 @@
 #include "web/web_keys.h"
 
 namespace host {
+
+// A mouse event from the page, in picture dots (0-639, 0-399).
+struct PageMouse {
+  enum class Kind : std::uint8_t { kPress, kMove, kRelease } kind = Kind::kPress;
+  int x = 0;
+  int y = 0;
+  bool right = false;
+};
 
 struct PageKey {
   std::string code;  // KeyboardEvent.code
@@ -39,14 +47,18 @@ class WebHost : public HostPort, public pc98::MachineObserver {
   void Attach(pc98::Machine& machine, velkor::Program& program);
   // A key from the page; wakes a sleeping wait.
   void QueueKey(PageKey key);
+  // A mouse event on the picture; wakes a sleeping wait.
+  void QueueMouse(PageMouse mouse) { mice_.push_back(mouse); }
   // The page lost the keyboard: every key is let go of.
   void QueueReleaseAll() { release_all_ = true; }
   // The page asks for the whole picture again (after a reload of the canvas).
   void Repaint();
   // Syncs drive A: now when a file there changed since the last sync.
   void SyncIfChanged();
-  // How many of the page's key events the machine has taken in.
-  std::uint64_t keys_taken() const { return keys_taken_; }
+  // How many of the page's key and mouse events the run has taken in, and
+  // whether keys the mouse planned are still to be played.
+  std::uint64_t events_taken() const { return events_taken_; }
+  bool feeding() const { return hands_ && hands_->NextDue().has_value(); }
 
   // HostPort
   pc98::Ticks WallTicks() const override;
@@ -61,6 +73,9 @@ class WebHost : public HostPort, public pc98::MachineObserver {
 
  private:
   bool HandleKey(pc98::Machine& machine, const PageKey& key);
+  void HandleMouse(const PageMouse& mouse);
+  // The mouse's planned keys are due now.
+  bool FeedDue() const;
   // CTRL+F12 undo, CTRL+SHIFT+F12 redo, at the editor's rest, as in the
   // window; a refused one flashes the lamp strip.
   void UndoRedo(pc98::Machine& machine, bool undo);
@@ -78,7 +93,7 @@ class WebHost : public HostPort, public pc98::MachineObserver {
   const velkor::Program* program_ = nullptr;
   double start_ms_;
   std::deque<PageKey> keys_;
-  std::uint64_t keys_taken_ = 0;
+  std::uint64_t events_taken_ = 0;
   bool release_all_ = false;
   WebHeldKeys held_;
   bool keypad_digits_;
@@ -90,7 +105,8 @@ class WebHost : public HostPort, public pc98::MachineObserver {
   bool input_since_check_ = true;
   std::optional<HelpScreen> help_;
   int lamps_ = -1;  // KANA, CAPS, KEYPAD as bits 0-2, as last shown
-  std::optional<ProgramHistory> history_;
+  std::deque<PageMouse> mice_;
+  std::optional<EditHands> hands_;             // undo, redo and the mouse
   std::pair<int, int> history_shown_{-1, -1};  // undo and redo steps, as last shown
 };
 
@@ -99,9 +115,9 @@ class WebHost : public HostPort, public pc98::MachineObserver {
 namespace host {
 
 // The real-time driver, telling the page each time the program waits for a
-// key with an empty key buffer, and how many of its key events the machine
-// had taken in by then: the moment the script runner plays its next step,
-// which the page's tests wait for.
+// key with an empty key buffer, how many of its events the run had taken in
+// by then and whether the mouse's keys are still being played: the moment
+// the script runner plays its next step, which the page's tests wait for.
 class PageDriver : public pc98::Driver {
  public:
   explicit PageDriver(WebHost& host) : host_(host), driver_(host) {}

@@ -39,6 +39,13 @@ EMSCRIPTEN_KEEPALIVE void velkor_key(const char* code, int down, int shift, int 
   page_host->QueueKey({code, down != 0, shift != 0, ctrl != 0});
 }
 
+// A mouse button went down (kind 0), the pointer moved with it held (1),
+// or it went up (2), at picture dot x, y; right: the right button.
+EMSCRIPTEN_KEEPALIVE void velkor_mouse(int kind, int x, int y, int right) {
+  if (page_host == nullptr || kind < 0 || kind > 2) return;
+  page_host->QueueMouse({static_cast<host::PageMouse::Kind>(kind), x, y, right != 0});
+}
+
 // The page lost the keyboard.
 EMSCRIPTEN_KEEPALIVE void velkor_release_all() {
   if (page_host != nullptr) page_host->QueueReleaseAll();

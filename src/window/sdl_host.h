@@ -17,12 +17,12 @@
 
 #include "core/program.h"
 #include "machine/machine.h"
+#include "run/edit_hands.h"
 #include "run/help_overlay.h"
 #include "run/realtime_driver.h"
 #include "run/renderer.h"
 #include "run/screen_watch.h"
 #include "window/audio.h"
-#include "window/edit_hands.h"
 #include "window/fullscreen_switch.h"
 #include "window/key_map.h"
 #include "window/presenter.h"

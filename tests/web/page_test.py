@@ -167,7 +167,7 @@ class Browser:
     def ready_for_next_step(self):
         # As the script runner plays its next step: once the program waits
         # for a key with an empty key buffer, every key sent taken in.
-        self.wait_for('window.velkorPage.keyWaitTaken >= window.velkorPage.keysSent')
+        self.wait_for('window.velkorPage.keyWaitTaken >= window.velkorPage.eventsSent && !window.velkorPage.feeding')
 
     def hold(self):
         # A key step lets its key go two frames after pressing it.
@@ -207,6 +207,29 @@ class Browser:
                         self.key_event('SHIFT', False)
                     self.ready_for_next_step()
         self.settle()
+
+    def mouse(self, points, right=False):
+        """A press at the first picture dot, moves through the others, and
+        the release at the last, as the page's own mouse events."""
+        box = self.driver.execute_script(
+            'const b = document.getElementById("picture").getBoundingClientRect();'
+            'return [b.left, b.top, b.width, b.height]')
+
+        def place(x, y):
+            return box[0] + (x + 0.5) * box[2] / 640, box[1] + (y + 0.5) * box[3] / 400
+
+        button = 'right' if right else 'left'
+        events = [('mousePressed', points[0])] + [('mouseMoved', p) for p in points[1:]]
+        events.append(('mouseReleased', points[-1]))
+        for kind, (x, y) in events:
+            px, py = place(x, y)
+            event = {'type': kind, 'x': px, 'y': py, 'button': button, 'clickCount': 1}
+            if kind == 'mouseMoved':
+                event['buttons'] = 2 if right else 1
+            self.driver.execute_cdp_cmd('Input.dispatchMouseEvent', event)
+            time.sleep(0.03)
+        # The planned keys played, as the runner's step.
+        self.ready_for_next_step()
 
     def canvas(self):
         from PIL import Image
@@ -261,10 +284,10 @@ class PageTest(unittest.TestCase):
         self.browser.close()
         shutil.rmtree(self.work, ignore_errors=True)
 
-    def assertShows(self, pictures, what):
+    def assertShows(self, pictures, what, seconds=3):
         # The last answer reaches the canvas a moment after the key wait
         # begins; a loaded machine may take a while.
-        deadline = time.monotonic() + 3
+        deadline = time.monotonic() + seconds
         shown = self.browser.canvas()
         while shown not in pictures and time.monotonic() < deadline:
             time.sleep(0.1)
@@ -348,6 +371,19 @@ class PageTest(unittest.TestCase):
             self.assertShows(pictures, what)
         self.assertEqual(self.browser.driver.find_element('id', 'undo').text, 'UNDO 0')
         self.assertEqual(self.browser.driver.find_element('id', 'redo').text, 'REDO 2')
+
+    def test_mouse_click_and_drag_paint_as_the_runners_click_and_drag(self):
+        self.browser.open()
+        self.browser.play([('key', 'E')])
+        # Dots inside grid cells, away from their edges, which the browser's
+        # whole-pixel pointer could miss when the picture is scaled.
+        self.browser.mouse([(100, 100)])
+        self.browser.mouse([(45, 205), (125, 205), (301, 205)])
+        self.browser.mouse([(205, 61), (205, 149)], right=True)
+        steps = [('key', 'E'), ('click', '100', '100'), ('drag', '45', '205', '301', '205'),
+                 ('drag', '205', '61', '205', '149', 'right')]
+        pictures = native_pictures(steps, self.native)
+        self.assertShows(pictures, 'mouse', seconds=10)
 
     def test_browser_shortcuts_reach_the_program(self):
         # CTRL+R and F5 would reload, CTRL+F find, Backspace go back: the

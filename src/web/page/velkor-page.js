@@ -14,7 +14,7 @@
   // What the tests and the benchmark read: when the first picture and the
   // last key's answer reached the canvas, and whether the run started.
   const page = (window.velkorPage = { started: false, ended: false, firstPicture: null, lastKey: null,
-    lastKeyShown: null, syncs: 0, syncing: false, keysSent: 0, keyWaitTaken: -1 });
+    lastKeyShown: null, syncs: 0, syncing: false, eventsSent: 0, keyWaitTaken: -1, feeding: false });
 
   let waking = null;
   let syncing = false;
@@ -145,9 +145,10 @@
       waking = () => { clearTimeout(timer); waking = null; resolve(1); };
     }),
     velkorEnded: (code) => ended(code),
-    // The program waits for a key with none in its buffer, all keys sent
-    // before `taken` taken in.
-    velkorKeyWait: (taken) => { page.keyWaitTaken = taken; },
+    // The program waits for a key with none in its buffer, `taken` of the
+    // key and mouse events sent taken in; `feeding`: keys the mouse planned
+    // are still to come.
+    velkorKeyWait: (taken, feeding) => { page.keyWaitTaken = taken; page.feeding = feeding !== 0; },
   });
 
   function ended(code) {
@@ -200,14 +201,45 @@
     if (beepContext && beepContext.state === 'suspended') beepContext.resume();
     if (!beepContext && down) { try { beepContext = new AudioContext(); } catch (e) { /* no sound */ } }
     if (down) { page.lastKey = performance.now(); page.lastKeyShown = null; }
-    page.keysSent += 1;
+    page.eventsSent += 1;
     call('velkor_key', event.code, down ? 1 : 0, event.shiftKey ? 1 : 0, event.ctrlKey ? 1 : 0);
     wake();
   }
   canvas.addEventListener('keydown', (event) => onKey(event, true));
   canvas.addEventListener('keyup', (event) => onKey(event, false));
   canvas.addEventListener('blur', () => { if (page.started) { call('velkor_release_all'); wake(); } });
-  canvas.addEventListener('mousedown', () => canvas.focus());
+  // The mouse on the picture, in picture dots: painting and slot picking
+  // in the editor, as in the window.
+  function dot(event) {
+    const box = canvas.getBoundingClientRect();
+    const x = Math.floor((event.clientX - box.left) * 640 / box.width);
+    const y = Math.floor((event.clientY - box.top) * 400 / box.height);
+    return [Math.min(639, Math.max(0, x)), Math.min(399, Math.max(0, y))];
+  }
+  let mouseButton = null;
+  canvas.addEventListener('mousedown', (event) => {
+    canvas.focus();
+    if (!page.started || page.ended || (event.button !== 0 && event.button !== 2) || mouseButton !== null) return;
+    event.preventDefault();
+    mouseButton = event.button;
+    page.eventsSent += 1;
+    call('velkor_mouse', 0, ...dot(event), event.button === 2 ? 1 : 0);
+    wake();
+  });
+  window.addEventListener('mousemove', (event) => {
+    if (mouseButton === null) return;
+    page.eventsSent += 1;
+    call('velkor_mouse', 1, ...dot(event), 0);
+    wake();
+  });
+  window.addEventListener('mouseup', (event) => {
+    if (mouseButton === null || event.button !== mouseButton) return;
+    mouseButton = null;
+    page.eventsSent += 1;
+    call('velkor_mouse', 2, ...dot(event), 0);
+    wake();
+  });
+  canvas.addEventListener('contextmenu', (event) => event.preventDefault());
   // The UNDO and REDO marks: as CTRL+F12 and CTRL+SHIFT+F12.
   for (const [id, shift] of [['undo', 0], ['redo', 1]]) {
     document.getElementById(id).addEventListener('click', () => {

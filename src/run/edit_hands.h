@@ -1,4 +1,4 @@
-// Undo, redo and the mouse in the window: the program's history
+// Undo, redo and the mouse in the real-time hosts (the window, the page): the program's history
 // (run/program_history.h) followed at every look at the input, and the
 // mouse's strokes planned into the editor's keys (run/mouse_planner.h) and
 // fed at its rests (run/key_feeder.h). Only keys the editor knows reach it.

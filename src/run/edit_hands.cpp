@@ -1,4 +1,4 @@
-#include "window/edit_hands.h"
+#include "run/edit_hands.h"
 
 namespace host {
 
