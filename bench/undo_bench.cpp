@@ -163,6 +163,17 @@ void MeasureMouse() {
         for (int i = 0; i < 47; ++i) k += " KP6";
         return k;
       }() + "\nrelease SPACE\n");
+  const auto repeated = [](const std::string& key, int n) {
+    std::string k = "key";
+    for (int i = 0; i < n; ++i) k += " " + key;
+    return k + "\n";
+  };
+  const std::uint64_t plain_moves = FramesOf(to48, repeated("KP3", 12));
+  const std::uint64_t shift_moves = FramesOf(to48, "press SHIFT\n" + repeated("KP3", 11) + "release SHIFT\n");
+  // The editor's first step of a run of moves waits 30 frames, the later
+  // ones 2 (core/frame_tick.cpp): the mouse's moves pay the same.
+  std::printf("keys: 12 keypad moves %llu frames; 11 with SHIFT held %llu frames\n",
+              static_cast<unsigned long long>(plain_moves), static_cast<unsigned long long>(shift_moves));
   std::printf("mouse, 48 x 48 grid, machine time (56.42 frames a second):\n");
   std::printf("  drag corner to corner: %llu frames for 48 cells, %.2f frames a cell\n",
               static_cast<unsigned long long>(diagonal), static_cast<double>(diagonal) / 48.0);

@@ -33,6 +33,7 @@ SdlHost::SdlHost(SDL_Window* window, BeeperAudio* audio, const WindowLook& look)
       presenter_(window, look.fit),
       start_(std::chrono::steady_clock::now()),
       keypad_digits_(look.keypad_digits),
+      help_(presenter_),
       fullscreen_(window, presenter_),
       title_(window),
       x_socket_(X11Socket(window)) {
@@ -100,7 +101,7 @@ bool SdlHost::PumpInput(pc98::Machine& machine) {
 }
 
 void SdlHost::HandleMouseButton(const SDL_MouseButtonEvent& button) {
-  if (hands_ == nullptr || machine_ == nullptr || help_) return;
+  if (hands_ == nullptr || machine_ == nullptr || help_.open()) return;
   const bool down = button.type == SDL_MOUSEBUTTONDOWN;
   if (button.button != SDL_BUTTON_LEFT && button.button != SDL_BUTTON_RIGHT) return;
   int width = 0;
@@ -159,7 +160,7 @@ bool SdlHost::HandleKey(pc98::Machine& machine, const SDL_KeyboardEvent& key) {
   if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return false;
   const bool down = key.type == SDL_KEYDOWN;
   key_pressed_ = key_pressed_ || down;
-  if (help_) {
+  if (help_.open()) {
     if (down) CloseHelp();
     return false;
   }
@@ -332,28 +333,19 @@ void SdlHost::UpdateLamps(const pc98::Machine& machine) {
   x_traffic_ = true;
 }
 
-void SdlHost::ShowPicture(RowMask rows) {
-  if (!help_) {
-    presenter_.Show(picture_, rows);
-    return;
-  }
-  with_help_ = picture_;
-  DrawHelpOverlay(*help_, with_help_);
-  presenter_.Show(with_help_, kAllRows);
-}
+void SdlHost::ShowPicture(RowMask rows) { help_.Show(picture_, rows); }
 
 void SdlHost::OpenHelp(pc98::Machine& machine) {
   // The SHIFT of SHIFT+F11 went to the machine: it is let go of there.
   ReleaseAllKeys(machine);
-  help_ = program_ != nullptr ? ProgramView(machine, *program_).Screen() : HelpScreen::kMenu;
+  const HelpScreen screen = program_ != nullptr ? ProgramView(machine, *program_).Screen() : HelpScreen::kMenu;
   RenderScreen(machine, machine.frame(), picture_);
-  ShowPicture(kAllRows);
+  help_.Open(screen, picture_);
   x_traffic_ = true;
 }
 
 void SdlHost::CloseHelp() {
-  help_.reset();
-  presenter_.Show(picture_, kAllRows);
+  help_.Close(picture_);
   x_traffic_ = true;
 }
 

@@ -24,6 +24,7 @@
 #include "run/screen_watch.h"
 #include "window/audio.h"
 #include "window/fullscreen_switch.h"
+#include "window/help_view.h"
 #include "window/key_map.h"
 #include "window/presenter.h"
 #include "window/window_title.h"
@@ -138,8 +139,7 @@ class SdlHost : public HostPort, public pc98::MachineObserver {
   HeldKeys held_;
   bool key_pressed_ = false;  // a key went down since the start: the help hint is gone
   bool keypad_digits_ = false;
-  std::optional<HelpScreen> help_;  // the screen whose help is open
-  Picture with_help_;               // picture_ with the help drawn over it
+  HelpView help_;
   Lamps lamps_;
   // A muted beep shows until then.
   std::optional<pc98::Ticks> flash_until_;
