@@ -79,6 +79,7 @@
   let beepContext = null;
   let beepStop = 0;
   let oscillator = null;
+  let beepQuiet = null;
 
   var Module = (window.Module = {
     arguments: args,
@@ -118,11 +119,13 @@
     },
     velkorRefused: () => flash(),
     // The 2,000 Hz square wave for 100 ms from the last BEL; where the
-    // browser allows no sound yet, the lamp strip flashes.
+    // browser allows no sound yet, the lamp strip flashes. The audio
+    // context runs only while a beep sounds: a running one costs the
+    // browser's audio service CPU even in silence.
     velkorBeep: () => {
       try {
-        if (!beepContext) beepContext = new AudioContext();
-        if (beepContext.state !== 'running') throw new Error('no sound yet');
+        if (!beepContext) throw new Error('no sound yet');
+        beepContext.resume();
         const now = beepContext.currentTime;
         if (!oscillator || now >= beepStop) {
           oscillator = beepContext.createOscillator();
@@ -135,6 +138,8 @@
         }
         beepStop = now + 0.1;
         oscillator.stop(beepStop);
+        clearTimeout(beepQuiet);
+        beepQuiet = setTimeout(() => beepContext.suspend(), 250);
       } catch (e) {
         flash();
       }
@@ -198,8 +203,14 @@
     // (reload, find, back, scrolling) is stopped where a page can stop it.
     event.preventDefault();
     if (down && event.repeat) return;
-    if (beepContext && beepContext.state === 'suspended') beepContext.resume();
-    if (!beepContext && down) { try { beepContext = new AudioContext(); } catch (e) { /* no sound */ } }
+    // The first key lets the page make sound: the context is made then,
+    // and rests suspended until a beep.
+    if (!beepContext && down) {
+      try {
+        beepContext = new AudioContext();
+        beepContext.suspend();
+      } catch (e) { /* no sound */ }
+    }
     if (down) { page.lastKey = performance.now(); page.lastKeyShown = null; }
     page.eventsSent += 1;
     call('velkor_key', event.code, down ? 1 : 0, event.shiftKey ? 1 : 0, event.ctrlKey ? 1 : 0);
