@@ -55,9 +55,13 @@ void AddEditorOptions(CLI::App& app, EditorOptions& options) {
   for (CLI::Option* option : not_with_script) option->excludes(script_option);
 }
 
-// -s/--size, -f/--format, --columns, --palette and --colours, which the
-// converting subcommands share.
-void AddLayoutOptions(CLI::App& command, LayoutOptions& options) {
+// Whether a subcommand reads or writes sheets, where --columns means
+// something.
+enum class Sheets : std::uint8_t { kNone, kUsed };
+
+// -s/--size, -f/--format, --columns (for sheets), --palette and --colours,
+// which the converting subcommands share.
+void AddLayoutOptions(CLI::App& command, LayoutOptions& options, Sheets sheets = Sheets::kUsed) {
   command.add_option("-s,--size", options.size, "Slot size in dots, W a multiple of 8 from 8 to 48, H 1-48")
       ->type_name("WxH")
       ->check(CLI::Validator(CheckSize, ""))
@@ -66,15 +70,17 @@ void AddLayoutOptions(CLI::App& command, LayoutOptions& options) {
       ->type_name("FORMAT")
       ->check(CLI::Validator(CheckFormat, ""))
       ->capture_default_str();
-  command
-      .add_option_function<int>(
-          "--columns",
-          [&options](const int& columns) {
-            options.columns = columns;
-            options.columns_given = true;
-          },
-          "Slots across the sheet (default 4)")
-      ->check(CLI::Range(1, velkor::kSlotCount));
+  if (sheets == Sheets::kUsed) {
+    command
+        .add_option_function<int>(
+            "--columns",
+            [&options](const int& columns) {
+              options.columns = columns;
+              options.columns_given = true;
+            },
+            "Slots across the sheet (default 4)")
+        ->check(CLI::Range(1, velkor::kSlotCount));
+  }
   command.add_option("--palette", options.palette, "The sheet's colours: a .gpl, .pal or .hex file")
       ->type_name("PALETTE");
   command
@@ -110,7 +116,7 @@ void AddExport(CLI::App& command, ExportOptions& options) {
 }
 
 void AddPreview(CLI::App& command, PreviewOptions& options) {
-  AddLayoutOptions(command, options.layout);
+  AddLayoutOptions(command, options.layout, Sheets::kNone);
   command.add_option("file", options.input, "The pattern file")->required()->type_name("FILE.DAT");
   command.add_option("--slot", options.slots, "A slot to draw (repeat: one for each --at)")
       ->required()
@@ -142,7 +148,7 @@ void AddImport(CLI::App& command, ImportOptions& options) {
 }
 
 void AddInfo(CLI::App& command, InfoOptions& options) {
-  AddLayoutOptions(command, options.layout);
+  AddLayoutOptions(command, options.layout, Sheets::kNone);
   command.add_option("files", options.inputs, "Pattern files")->required()->type_name("FILE.DAT");
   command.add_flag("--bits", options.bits, "Show each plane of one slot as rows of # and . with the bytes");
   command.add_option("--slot", options.slot, "With --bits: the slot, 1-9, A-C")->type_name("N");
