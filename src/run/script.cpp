@@ -182,7 +182,7 @@ LineError KeyNames(const CommandLine& line, std::vector<std::uint8_t>& scans) {
   for (const auto name : unknown) {
     const std::string hint = KeyNameHint(line.command, name);
     if (hint.empty()) continue;
-    hints += (hints.empty() ? " (" : "; ") + (unknown.size() == 1 ? hint : std::string(name) + ": " + hint);
+    hints += (hints.empty() ? " (" : "; ") + (unknown.size() == 1 ? hint : Quoted(name) + ": " + hint);
   }
   if (!hints.empty()) hints += ")";
   return (unknown.size() == 1 ? "unknown key name " : "unknown key names ") + QuotedList(unknown) + hints;

@@ -99,8 +99,12 @@ TEST(ScriptKeyNames, NamesThatDoNotExistGetAHint) {
       {"key RETRUN", "unknown key name \"RETRUN\" (did you mean RETURN?)"},
       {"key F11", "unknown key name \"F11\" (did you mean F1 or F10?)"},
       {"key HLEP ENTER",
-       "unknown key names \"HLEP\", \"ENTER\" (HLEP: did you mean HELP?; ENTER: this keyboard "
+       "unknown key names \"HLEP\", \"ENTER\" (\"HLEP\": did you mean HELP?; \"ENTER\": this keyboard "
        "calls it RETURN)"},
+      // A name that is no UTF-8 is quoted in its hint too, so the message stays UTF-8.
+      {"key C\xedPS RETRUN",
+       "unknown key names \"C\\xEDPS\", \"RETRUN\" (\"C\\xEDPS\": did you mean CAPS?; \"RETRUN\": did you mean "
+       "RETURN?)"},
       {"key QQQQQQ", "unknown key name \"QQQQQQ\""},
   };
   for (const auto& c : cases) {
