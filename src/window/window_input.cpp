@@ -36,8 +36,8 @@ WindowInput::KeyOutcome WindowInput::Key(pc98::Machine& machine, const SDL_Keybo
         // The CTRL (and SHIFT) of the key went to the machine: let go of
         // there, so that the editor sees no key of the host's.
         ReleaseAll(machine);
-        return {true, WindowKeyFor(scancode, key.keysym.mod) == WindowKey::kUndo ? HostAction::kUndo
-                                                                                  : HostAction::kRedo};
+        return {true,
+                WindowKeyFor(scancode, key.keysym.mod) == WindowKey::kUndo ? HostAction::kUndo : HostAction::kRedo};
       case WindowKey::kSound:
         return {false, HostAction::kSound};
       case WindowKey::kNone:

@@ -23,7 +23,7 @@ enum class HostAction : std::uint8_t {
   kNone,
   kFullscreen,
   kScreenshot,
-  kPalette,  // SHIFT with the screenshot key: the palette in 16-colour mode, else a screenshot
+  kPalette,       // SHIFT with the screenshot key: the palette in 16-colour mode, else a screenshot
   kKeypadDigits,  // the switch turned (and every key let go of)
   kOpenHelp,
   kCloseHelp,
