@@ -65,8 +65,9 @@ def cpu_seconds(pids):
 
 
 def idle_share(browser, seconds):
-    """CPU of the browser's processes over a quiet spell, in % of a core."""
-    time.sleep(1)
+    """CPU of the browser's processes over a quiet spell, in % of a core,
+    after a few seconds for what a load or a key left to do."""
+    time.sleep(3)
     pids = descendants(browser.driver.service.process.pid)
     before = cpu_seconds(pids)
     start = time.monotonic()

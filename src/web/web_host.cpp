@@ -84,11 +84,12 @@ bool WebHost::HandleKey(pc98::Machine& machine, const PageKey& key) {
     }
     return false;
   }
-  if (key.down && key.code == "F12" && key.ctrl) {
-    // The CTRL (and SHIFT) went to the machine: let go of there, so that
-    // the editor sees no key of the page's.
+  if (key.down && key.ctrl && key.shift && (key.code == "F11" || key.code == "F12")) {
+    // CTRL+SHIFT+F11 undo, CTRL+SHIFT+F12 redo, as in the window. The CTRL
+    // and SHIFT went to the machine: let go of them there, so that the
+    // editor sees no key of the page's.
     held_.ReleaseAll(machine.keyboard(), machine.now());
-    UndoRedo(machine, !key.shift);
+    UndoRedo(machine, key.code == "F11");
     return true;
   }
   if (key.down && key.code == "F11") {

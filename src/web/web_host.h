@@ -76,7 +76,7 @@ class WebHost : public HostPort, public pc98::MachineObserver {
   void HandleMouse(const PageMouse& mouse);
   // The mouse's planned keys are due now.
   bool FeedDue() const;
-  // CTRL+F12 undo, CTRL+SHIFT+F12 redo, at the editor's rest, as in the
+  // CTRL+SHIFT+F11 undo, CTRL+SHIFT+F12 redo, at the editor's rest, as in the
   // window; a refused one flashes the lamp strip.
   void UndoRedo(pc98::Machine& machine, bool undo);
   void Present(pc98::Machine& machine);

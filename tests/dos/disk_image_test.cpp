@@ -11,7 +11,7 @@ namespace {
 
 // Sectors whose bytes tell their own number, so a misplaced one shows.
 std::vector<std::uint8_t> NumberedSectors(const DiskGeometry& geometry) {
-  std::vector<std::uint8_t> sectors(geometry.Bytes());
+  std::vector<std::uint8_t> sectors(static_cast<std::size_t>(geometry.Bytes()));
   for (std::size_t i = 0; i < sectors.size(); ++i) {
     const std::size_t lba = i / static_cast<std::size_t>(geometry.sector_bytes);
     sectors[i] = static_cast<std::uint8_t>(lba * 7 + (lba >> 8) + (i % geometry.sector_bytes == 0 ? 1 : 0));

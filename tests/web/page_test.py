@@ -185,14 +185,13 @@ class Browser:
                 self.key_event(step[1], step[0] == 'press')
                 self.ready_for_next_step()
             elif step[0] in ('undo', 'redo'):
-                # CTRL+F12 and CTRL+SHIFT+F12.
+                # CTRL+SHIFT+F11 and CTRL+SHIFT+F12, as in the window.
+                key = 'F11' if step[0] == 'undo' else 'F12'
                 self.key_event('CTRL', True)
-                if step[0] == 'redo':
-                    self.key_event('SHIFT', True)
-                self.key_event('F12', True)
-                self.key_event('F12', False)
-                if step[0] == 'redo':
-                    self.key_event('SHIFT', False)
+                self.key_event('SHIFT', True)
+                self.key_event(key, True)
+                self.key_event(key, False)
+                self.key_event('SHIFT', False)
                 self.key_event('CTRL', False)
                 self.ready_for_next_step()
             elif step[0] == 'type':
@@ -357,7 +356,7 @@ class PageTest(unittest.TestCase):
         self.assertShows(pictures, 'sixteen')
 
     def test_undo_and_redo_keys_give_the_runners_undo_and_redo(self):
-        # Two strokes, then CTRL+F12 (undo) and CTRL+SHIFT+F12 (redo) as the
+        # Two strokes, then CTRL+SHIFT+F11 (undo) and CTRL+SHIFT+F12 (redo) as the
         # runner's undo and redo lines.
         drawn = [('key', 'E'), ('press', 'SPACE'), ('key', 'KP3', 'KP3'), ('release', 'SPACE'), ('key', 'KP6'),
                  ('press', 'SPACE'), ('key', 'KP2'), ('release', 'SPACE')]

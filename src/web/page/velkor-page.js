@@ -251,12 +251,12 @@
     wake();
   });
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
-  // The UNDO and REDO marks: as CTRL+F12 and CTRL+SHIFT+F12.
-  for (const [id, shift] of [['undo', 0], ['redo', 1]]) {
+  // The UNDO and REDO marks: as CTRL+SHIFT+F11 and CTRL+SHIFT+F12.
+  for (const [id, code] of [['undo', 'F11'], ['redo', 'F12']]) {
     document.getElementById(id).addEventListener('click', () => {
       if (!page.started || page.ended) return;
-      call('velkor_key', 'F12', 1, shift, 1);
-      call('velkor_key', 'F12', 0, shift, 1);
+      call('velkor_key', code, 1, 1, 1);
+      call('velkor_key', code, 0, 1, 1);
       wake();
       canvas.focus();
     });
