@@ -3,32 +3,20 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <optional>
-#include <string>
-#include <system_error>
 
 #include "run/program_view.h"
-#include "run/rescue_copy.h"
 #include "window/close_guard.h"
-#include "window/screenshot.h"
 
 namespace host {
-namespace {
-
-constexpr const char* kTitle = "VELKOR";
-
-}  // namespace
 
 SdlHost::SdlHost(SDL_Window* window, BeeperAudio* audio, const WindowLook& look)
-    : window_(window),
-      audio_(audio),
-      start_(std::chrono::steady_clock::now()),
+    : audio_(audio),
       show_(window, look.fit, traffic_),
       fullscreen_(window, show_.presenter()),
       title_(window),
       lamps_(show_.presenter(), title_, traffic_),
       input_(window, show_.presenter(), lamps_, look.keypad_digits),
+      commands_(clock_, title_, traffic_, audio),
       sleeper_(window) {
   // The pointer shows over the picture as everywhere.
   SDL_ShowCursor(SDL_ENABLE);
@@ -46,11 +34,7 @@ void SdlHost::ShowFirst(pc98::Machine& machine) {
   show_.AnswerDue();
 }
 
-pc98::Ticks SdlHost::WallTicks() const {
-  const auto elapsed = std::chrono::steady_clock::now() - start_;
-  const auto us = static_cast<pc98::Ticks>(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count());
-  return us / 1'000'000 * pc98::kTicksPerSecond + us % 1'000'000 * pc98::kTicksPerSecond / 1'000'000;
-}
+pc98::Ticks SdlHost::WallTicks() const { return clock_.Now(); }
 
 bool SdlHost::PumpInput(pc98::Machine& machine) {
   traffic_.since_events = false;
@@ -107,13 +91,13 @@ void SdlHost::Act(pc98::Machine& machine, HostAction action) {
       break;
     case HostAction::kPalette:
       if (program_ != nullptr && program_->editor.ColourMode == velkor::kColourMode16) {
-        WritePalette();
+        commands_.Palette(machine_, *program_);
       } else {
-        TakeScreenshot(machine);
+        commands_.Screenshot(machine);
       }
       break;
     case HostAction::kScreenshot:
-      TakeScreenshot(machine);
+      commands_.Screenshot(machine);
       break;
     case HostAction::kKeypadDigits:
       UpdateLamps(machine);
@@ -129,7 +113,7 @@ void SdlHost::Act(pc98::Machine& machine, HostAction action) {
       UndoRedo(machine, action == HostAction::kUndo);
       break;
     case HostAction::kSound:
-      LookForSound();
+      commands_.LookForSound();
       break;
   }
 }
@@ -247,49 +231,8 @@ void SdlHost::OpenHelp(const pc98::Machine& machine) {
   show_.OpenHelp(machine, screen);
 }
 
-void SdlHost::LookForSound() {
-  if (audio_ == nullptr) {
-    ShowTitle(std::string(kTitle) + " - sound off (--mute)");
-  } else if (audio_->LookAgain()) {
-    ShowTitle(std::string(kTitle) + " - sound on");
-  } else {
-    ShowTitle(std::string(kTitle) + " - no sound device: a beep flashes the lamp strip");
-  }
-}
-
 void SdlHost::ToggleFullscreen() {
   fullscreen_.Toggle();
-  traffic_.Note();
-}
-
-void SdlHost::TakeScreenshot(const pc98::Machine& machine) {
-  Picture shot;
-  RenderScreen(machine, machine.frame(), shot);
-  std::error_code ec;
-  const std::filesystem::path folder = std::filesystem::current_path(ec);
-  std::string error;
-  const auto path = ec ? std::nullopt : SaveScreenshot(shot, folder, &error);
-  if (path) {
-    ShowTitle(std::string(kTitle) + " - screenshot " + path->string());
-  } else {
-    ShowTitle(std::string(kTitle) + " - screenshot failed: " + (ec ? ec.message() : error));
-  }
-}
-
-// Beside the pattern files: where the rescue copy goes too.
-void SdlHost::WritePalette() {
-  const std::filesystem::path folder = machine_ != nullptr ? RescueFolder(machine_->drives()) : ".";
-  std::string error;
-  const auto path = SavePalette(program_->tools.AnalogPalette, folder, &error);
-  if (path) {
-    ShowTitle(std::string(kTitle) + " - palette " + path->string());
-  } else {
-    ShowTitle(std::string(kTitle) + " - palette failed: " + error);
-  }
-}
-
-void SdlHost::ShowTitle(const std::string& text) {
-  title_.ShowMessage(text, WallTicks());
   traffic_.Note();
 }
 

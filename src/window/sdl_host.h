@@ -8,10 +8,8 @@
 #include <SDL_events.h>
 #include <SDL_video.h>
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
-#include <string>
 
 #include "core/program.h"
 #include "machine/machine.h"
@@ -23,6 +21,8 @@
 #include "window/picture_fit.h"
 #include "window/picture_show.h"
 #include "window/server_traffic.h"
+#include "window/wall_clock.h"
+#include "window/window_commands.h"
 #include "window/window_input.h"
 #include "window/window_sleeper.h"
 #include "window/window_title.h"
@@ -89,37 +89,30 @@ class SdlHost : public HostPort, public pc98::MachineObserver {
   // user chose to stay.
   void HandleQuit(pc98::Machine& machine, int signal);
   void ToggleFullscreen();
-  // CTRL+F12: a mute beeper looks for a sound device again; the title
-  // says what came of it.
-  void LookForSound();
   // SHIFT+F11: the key help over the picture; any key closes it, and no key
   // reaches the machine while it is open.
   void OpenHelp(const pc98::Machine& machine);
   // The lamps as the machine and the switches are now.
   void UpdateLamps(const pc98::Machine& machine);
-  void TakeScreenshot(const pc98::Machine& machine);
-  // SHIFT with the screenshot key in 16-colour mode.
-  void WritePalette();
-  void ShowTitle(const std::string& text);
   // The title message or a flash is over: work that the event pump does,
   // due even when no event comes.
   bool HousekeepingDue() const;
   // A planned key of the mouse is due now.
   bool FeedDue() const;
 
-  SDL_Window* window_;
   BeeperAudio* audio_;
   pc98::Machine* machine_ = nullptr;
   CloseGuard* close_guard_ = nullptr;
   const velkor::Program* program_ = nullptr;
   std::unique_ptr<EditHands> hands_;
-  std::chrono::steady_clock::time_point start_;
+  WallClock clock_;
   ServerTraffic traffic_;
   PictureShow show_;
   FullscreenSwitch fullscreen_;
   WindowTitle title_;
   LampPanel lamps_;
   WindowInput input_;
+  WindowCommands commands_;
   WindowSleeper sleeper_;
 };
 
