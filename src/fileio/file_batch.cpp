@@ -97,9 +97,12 @@ std::optional<FileError> FileBatch::PlaceAll() {
     if (::rename(entry.replacement.temporary.c_str(), entry.replacement.target.c_str()) != 0) {
       const int error_number = errno;
       // What already took its name goes again where nothing had it before;
-      // a file it replaced is gone already.
+      // a file it replaced is gone already. A device or pipe written in
+      // place is never removed (as root that would unlink /dev/null).
       for (Entry& placed : entries_) {
-        if (placed.placed && !placed.replacement.replaces) ::unlink(placed.replacement.target.c_str());
+        if (placed.placed && !placed.in_place && !placed.replacement.replaces) {
+          ::unlink(placed.replacement.target.c_str());
+        }
       }
       return Fail(entry, error_number);
     }

@@ -4,6 +4,8 @@
 #include "fileio/file_batch.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -53,6 +55,27 @@ TEST_F(FileBatchTest, AFailureAfterHundredsOfFilesLeavesNone) {
   std::string old;
   in >> old;
   EXPECT_EQ(old, "old");
+}
+
+// A batch that fails after a device was written in place takes back its new
+// files but leaves the device: a null device of the test's own stands for
+// /dev/null, and a file whose folder went away makes the rename fail.
+TEST_F(FileBatchTest, AFailedBatchNeverRemovesADeviceItWroteInPlace) {
+  const fs::path device = folder_ / "null";
+  if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) GTEST_SKIP() << "no mknod here (not root)";
+  fs::create_directory(folder_ / "gone");
+  host::FileBatch batch;
+  host::FileBatch::Id id = 0;
+  ASSERT_EQ(batch.Begin(device.string(), id), std::nullopt);
+  ASSERT_EQ(batch.Append(id, "to the device"), std::nullopt);
+  ASSERT_EQ(batch.Begin((folder_ / "new.txt").string(), id), std::nullopt);
+  ASSERT_EQ(batch.Append(id, "new"), std::nullopt);
+  ASSERT_EQ(batch.Begin((folder_ / "gone" / "x.txt").string(), id), std::nullopt);
+  ASSERT_EQ(batch.Append(id, "x"), std::nullopt);
+  fs::remove_all(folder_ / "gone");
+  EXPECT_TRUE(batch.Commit().has_value());
+  EXPECT_TRUE(fs::is_character_file(device));
+  EXPECT_FALSE(fs::exists(folder_ / "new.txt"));
 }
 
 TEST_F(FileBatchTest, ACommittedBatchGivesEveryFile) {
