@@ -215,9 +215,11 @@ TEST(ZshCompletion, ParsesAndDefinesTheFunction) {
   const std::string file = (kReference / "zsh/_velkor").string();
   const auto syntax = RunCommand({"zsh", "-n", file});
   EXPECT_EQ(syntax.exit_code, 0) << syntax.err;
+  // -D: no dump file (a dump "to /dev/null" is written beside it and then
+  // renamed over it, which as root puts a file in place of /dev/null).
   const auto loaded = RunCommand({"zsh", "-fc",
                                   "fpath=(" + (kReference / "zsh").string() +
-                                      " $fpath); autoload -Uz compinit; compinit -u -d /dev/null; "
+                                      " $fpath); autoload -Uz compinit; compinit -u -D; "
                                       "print -r -- ${_comps[velkor]}"});
   EXPECT_EQ(loaded.exit_code, 0) << loaded.err;
   EXPECT_EQ(loaded.out, "_velkor\n") << loaded.err;
