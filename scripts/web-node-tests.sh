@@ -39,7 +39,7 @@ suites=(fileio dos machine core patterns files tools editor shell scenarios)
 targets=()
 for suite in "${suites[@]}"; do targets+=(--target "${suite}_tests"); done
 cmake --build "$out/tests" -j"$(nproc)" "${targets[@]}"
-skipped=HostFileTest.AReplacementNeverTakesThePlaceOfADeviceOrFolder
+skipped=HostFileTest.AReplacementNeverTakesThePlaceOfADeviceOrFolder:FileBatchTest.AFailedBatchNeverRemovesADeviceItWroteInPlace
 skipped+=:DosHostFilesTest.FileTimesOutsideTheDosRangeAreClamped
 skipped+=:DosHostFilesTest.LeftoversOfStoppedSavesAreRemovedAndNeverInTheWay
 skipped+=:SaveTest.AShortWriteIsAFailureThatLeavesTheOldFileWhole:SaveProcess.*:Soak.*

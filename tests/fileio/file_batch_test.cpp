@@ -62,7 +62,9 @@ TEST_F(FileBatchTest, AFailureAfterHundredsOfFilesLeavesNone) {
 // /dev/null, and a file whose folder went away makes the rename fail.
 TEST_F(FileBatchTest, AFailedBatchNeverRemovesADeviceItWroteInPlace) {
   const fs::path device = folder_ / "null";
-  if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) GTEST_SKIP() << "no mknod here (not root)";
+  if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0 || !fs::is_character_file(device)) {
+    GTEST_SKIP() << "no device files here (not root, or a file system without them)";
+  }
   fs::create_directory(folder_ / "gone");
   host::FileBatch batch;
   host::FileBatch::Id id = 0;
