@@ -40,8 +40,8 @@ fetch_source() {
   fi
   local version
   for version in '' $(apt-cache showsrc "$package" | sed -n 's/^Version: //p' | sort -u -r -V); do
-    local spec=$package${version:+=$version}
-    (cd "$deps/src" && apt-get source -q "$spec" >/dev/null 2>&1) && break
+    local wanted=$package${version:+=$version}
+    (cd "$deps/src" && apt-get source -q "$wanted" >/dev/null 2>&1) && break
   done
   compgen -G "$deps/src/$pattern/" >/dev/null || { echo "web.sh: cannot get the source of $package" >&2; exit 1; }
 }

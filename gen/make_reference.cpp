@@ -272,19 +272,19 @@ std::string ZshSpec(const OptionReference& option) {
     return std::string("'") + (option.repeats ? "*" : "1") + ":" + ZshQuoted(option.value) + ":" + ZshAction(option) +
            "'";
   }
-  std::string spec;
-  if (option.names.size() > 1 && !option.repeats) spec += "'(" + ShellWords(option.names) + ")'";
+  std::string argument;
+  if (option.names.size() > 1 && !option.repeats) argument += "'(" + ShellWords(option.names) + ")'";
   const std::string repeat = option.repeats ? "*" : "";
   if (option.names.size() > 1) {
-    spec += "{";
-    for (size_t i = 0; i < option.names.size(); ++i) spec += (i ? ",'" : "'") + repeat + option.names[i] + "'";
-    spec += "}'";
+    argument += "{";
+    for (size_t i = 0; i < option.names.size(); ++i) argument += (i ? ",'" : "'") + repeat + option.names[i] + "'";
+    argument += "}'";
   } else {
-    spec += "'" + repeat + option.names[0];
+    argument += "'" + repeat + option.names[0];
   }
-  spec += "[" + description + "]";
-  if (!option.value.empty()) spec += ":" + ZshQuoted(option.value) + ":" + ZshAction(option);
-  return spec + "'";
+  argument += "[" + description + "]";
+  if (!option.value.empty()) argument += ":" + ZshQuoted(option.value) + ":" + ZshAction(option);
+  return argument + "'";
 }
 
 std::string Zsh(const std::vector<CommandReference>& commands) {
